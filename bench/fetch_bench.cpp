@@ -29,7 +29,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "remote/fetch_remote_file.h"
+#include "transport/fetch_remote_file.h"
 #include "test_http_server.h"
 
 namespace {

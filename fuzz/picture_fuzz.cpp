@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/picture.h"
+#include "pictures/picture.h"
 #include "fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "app/app_context.h"
+#include "core/app_context.h"
 
 namespace sousuo {
 

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "app/desktop.h"
+#include "core/desktop.h"
 #include "gtk/main_window.h"
 
 namespace sousuo::gtk {

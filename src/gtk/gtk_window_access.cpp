@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/code_page.h"
-#include "app/shell.h"
+#include "core/code_page.h"
+#include "app/end_sequence.h"
 #include "gtk/main_thread.h"
 
 namespace sousuo::gtk {

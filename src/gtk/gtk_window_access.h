@@ -7,7 +7,7 @@
 #include <map>
 #include <string_view>
 
-#include "app/window_access.h"
+#include "core/window_access.h"
 #include "gtk/main_window.h"
 
 namespace sousuo::gtk {

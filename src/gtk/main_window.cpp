@@ -6,7 +6,7 @@
 #include <system_error>
 #include <thread>
 
-#include "app/code_page.h"
+#include "core/code_page.h"
 
 namespace sousuo::gtk {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/events.h"
-#include "app/window_layout.h"
+#include "core/window_layout.h"
 #include "gtk/picture_box.h"
 #include "gtk/results_view.h"
 #include "gtk/text_box.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/picture_layout.h"
-#include "app/window_access.h"
+#include "pictures/picture_layout.h"
+#include "core/window_access.h"
 
 namespace sousuo::gtk {
 namespace {

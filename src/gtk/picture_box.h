@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/picture.h"
-#include "app/text.h"
+#include "pictures/picture.h"
+#include "core/text.h"
 
 namespace sousuo::gtk {
 

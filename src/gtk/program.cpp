@@ -8,16 +8,16 @@
 #include <memory>
 
 #include "app/events.h"
-#include "app/program_files.h"
-#include "app/shell.h"
+#include "core/program_files.h"
+#include "app/end_sequence.h"
 #include "gtk/gtk_desktop.h"
 #include "gtk/gtk_window_access.h"
 #include "gtk/main_thread.h"
 #include "gtk/main_window.h"
 #include "placement/position_file.h"
-#include "remote/helper_fetcher.h"
-#include "remote/helper_protocol.h"
-#include "remote/module_fetcher.h"
+#include "transport/helper_fetcher.h"
+#include "transport/helper_protocol.h"
+#include "transport/module_fetcher.h"
 #include "remote/startup_content_loader.h"
 
 namespace sousuo::gtk {

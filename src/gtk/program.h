@@ -1,7 +1,7 @@
 #pragma once
 // The life of the process on GTK: start-up, the main loop, the end command and fatal errors.
 
-#include "app/addresses.h"
+#include "core/addresses.h"
 
 namespace sousuo::gtk {
 

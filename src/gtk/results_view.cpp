@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/program_files.h"
+#include "core/program_files.h"
 
 namespace sousuo::gtk {
 namespace {

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cerrno>
 
-#include "placement/unique_fd.h"
+#include "core/unique_fd.h"
 
 namespace sousuo {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The window's place, kept from run to run in peizhi.ini.
 
-#include "app/app_context.h"
+#include "core/app_context.h"
 #include "placement/file_contents.h"
 
 namespace sousuo {

@@ -1,7 +1,7 @@
 #pragma once
 // The banner line right of the strip, and its link.
 
-#include "app/app_context.h"
+#include "core/app_context.h"
 
 namespace sousuo {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "app/code_page.h"
+#include "core/code_page.h"
 
 namespace sousuo {
 namespace {

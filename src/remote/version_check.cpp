@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "app/code_page.h"
-#include "remote/bytes_to_text.h"
+#include "core/code_page.h"
+#include "core/bytes_to_text.h"
 
 namespace sousuo {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The version check at the end of the start-up worker, and the forced update.
 
-#include "app/app_context.h"
+#include "core/app_context.h"
 
 namespace sousuo {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The query as it goes into the search address: its UTF-8 bytes, each written as "%XX".
 
-#include "app/app_context.h"
+#include "core/app_context.h"
 
 namespace sousuo {
 

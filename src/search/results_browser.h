@@ -1,7 +1,7 @@
 #pragma once
 // The results browser's three handled events. Window thread only.
 
-#include "app/app_context.h"
+#include "core/app_context.h"
 
 namespace sousuo {
 

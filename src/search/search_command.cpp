@@ -1,6 +1,6 @@
 #include "search/search_command.h"
 
-#include "app/code_page.h"
+#include "core/code_page.h"
 #include "placement/balloon_tip.h"
 #include "search/query_encoding.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/code_page.h"
+#include "core/code_page.h"
 #include "app/events.h"
 #include "fake_window.h"
 #include "placement/ini_file.h"

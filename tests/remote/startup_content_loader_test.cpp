@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "fake_window.h"
-#include "remote/curl_fetcher.h"
-#include "remote/helper_fetcher.h"
+#include "transport/curl_fetcher.h"
+#include "transport/helper_fetcher.h"
 #include "search/results_browser.h"
 #include "search/search_command.h"
 #include "test_http_server.h"

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/app_context.h"
-#include "app/desktop.h"
-#include "app/window_access.h"
-#include "remote/fetcher.h"
+#include "core/app_context.h"
+#include "core/desktop.h"
+#include "core/window_access.h"
+#include "core/fetcher.h"
 
 namespace sousuo::testing {
 

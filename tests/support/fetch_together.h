@@ -6,7 +6,7 @@
 #include <thread>
 #include <utility>
 
-#include "remote/fetcher.h"
+#include "core/fetcher.h"
 
 namespace sousuo::testing {
 
