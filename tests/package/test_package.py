@@ -4,8 +4,10 @@ the files where the desktop looks for them, the menu entry, and the installed pr
 """
 
 import os
+import filecmp
 import re
 import shutil
+import socket
 import struct
 import subprocess
 import sys
@@ -23,6 +25,13 @@ REQUIRED_DEPENDS = ("libc6", "libstdc++6", "libgtk-3-0", "libglib2.0-0", "libweb
 # The user that runs the installed copy when the test runs as root: root may write anywhere, so
 # only another user meets the installed program's folder as read-only.
 UNPRIVILEGED_ID = 65534
+# What the content server publishes, as the repository holds it.
+CONTENT_FILES = ("index.html", "sousuo/AD.txt", "sousuo/banben.txt", "sousuo/guanbi.jpg",
+                 "sousuo/huanyuan.jpg", "sousuo/sousuo1.jpg", "sousuo/sousuo2.jpg",
+                 "sousuo/xxbt.txt", "sousuo/xxnr.txt")
+# The package is built for the default content address, so it brings its own content server,
+# which listens here.
+LOCAL_CONTENT_PORT = 8731
 
 
 def output_of(argv, **kwargs):
@@ -30,9 +39,9 @@ def output_of(argv, **kwargs):
 
 
 def build_package(build_dir):
-    """Runs scripts/package for the loopback addresses and returns the .deb's path."""
-    options = ["-DSOUSUO_CONTENT_BASE_URL=http://127.0.0.1:%d" % harness.CONTENT_PORT,
-               "-DSOUSUO_SEARCH_URL_PREFIX=http://127.0.0.1:%d/baidu?&ie=utf-8&word="
+    """Runs scripts/package for the default content address and a loopback search address and
+    returns the .deb's path."""
+    options = ["-DSOUSUO_SEARCH_URL_PREFIX=http://127.0.0.1:%d/baidu?&ie=utf-8&word="
                % harness.SEARCH_PORT]
     options += os.environ.get("SOUSUO_PACKAGE_CMAKE_OPTIONS", "").split()
     result = subprocess.run([os.path.join(harness.REPO, "scripts", "package"), "-B", build_dir]
@@ -62,6 +71,20 @@ def desktop_entry(path):
                 key, value = line.split("=", 1)
                 entry[key] = value
     return entry
+
+
+def local_content_server_files():
+    """The package's files of the local content server, as dpkg-deb -c lists them (path: mode)."""
+    files = {
+        "/usr/libexec/sousuo/sousuo-content-server": "-rwxr-xr-x",
+        "/usr/lib/systemd/user/sousuo-content.socket": "-rw-r--r--",
+        "/usr/lib/systemd/user/sousuo-content.service": "-rw-r--r--",
+        "/usr/lib/systemd/user/sockets.target.wants/sousuo-content.socket"
+        " -> ../sousuo-content.socket": "lrwxrwxrwx",
+    }
+    for name in CONTENT_FILES:
+        files["/usr/share/sousuo/content/" + name] = "-rw-r--r--"
+    return files
 
 
 class Unpacked:
@@ -101,7 +124,7 @@ class PackageTest(unittest.TestCase, Unpacked):
                    for item in self.field("Depends").split(",")}
         for package in REQUIRED_DEPENDS:
             self.assertIn(package, depends)
-        self.assertEqual(self.field("Homepage"), "http://127.0.0.1:%d" % harness.CONTENT_PORT)
+        self.assertEqual(self.field("Homepage"), "http://127.0.0.1:%d" % LOCAL_CONTENT_PORT)
         # apt resolves the declared dependencies against this machine (no change is made).
         simulated = subprocess.run(["apt-get", "install", "--simulate", "--no-install-recommends",
                                     self.deb], capture_output=True, text=True)
@@ -128,6 +151,7 @@ class PackageTest(unittest.TestCase, Unpacked):
         }
         for size in ICON_SIZES:
             expected["/usr/share/icons/hicolor/%dx%d/apps/sousuo.png" % (size, size)] = "-rw-r--r--"
+        expected.update(local_content_server_files())
         self.assertEqual(files, expected)
         for size in ICON_SIZES:
             path = os.path.join(self.root, "usr/share/icons/hicolor/%dx%d/apps/sousuo.png"
@@ -170,7 +194,7 @@ class PackageTest(unittest.TestCase, Unpacked):
 def content_server():
     """The loopback content server, or None while another run still holds its port."""
     try:
-        return harness.RecordingServer(harness.CONTENT_PORT, harness.content_folder())
+        return harness.RecordingServer(LOCAL_CONTENT_PORT, harness.content_folder())
     except OSError:
         return None
 
@@ -255,6 +279,235 @@ class InstalledProgramTest(unittest.TestCase, Unpacked):
         self.assertFalse(os.path.exists(os.path.join(self.bindir, "peizhi.ini")))
         second = self.start()
         self.assertEqual(second.geometry(), moved + (455, 33))
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def listening_socket(port=0):
+    listening = socket.socket()
+    listening.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    listening.bind(("127.0.0.1", port))
+    listening.listen(64)
+    return listening
+
+
+def get(port, path, connection=None):
+    """One HTTP/1.0 GET, read to the end: (status, headers with lower-case names, body)."""
+    with connection or socket.create_connection(("127.0.0.1", port), timeout=10) as client:
+        client.sendall(b"GET " + path.encode() + b" HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n")
+        answer = b""
+        while chunk := client.recv(65536):
+            answer += chunk
+    head, _, body = answer.partition(b"\r\n\r\n")
+    lines = head.decode("iso-8859-1").split("\r\n")
+    headers = dict((name.lower(), value.strip()) for name, _, value in
+                   (line.partition(":") for line in lines[1:]))
+    return int(lines[0].split()[1]), headers, body
+
+
+def as_user():
+    """Popen arguments that run a child as the unprivileged user when the test runs as root."""
+    if os.geteuid() == 0:
+        return dict(user=UNPRIVILEGED_ID, group=UNPRIVILEGED_ID, extra_groups=[])
+    return {}
+
+
+class LocalServer:
+    """The unpacked package's content server run the way its socket unit runs it: the unit's
+    command, with a listening socket of the test passed as systemd passes it (file descriptor 3,
+    LISTEN_FDS=1, LISTEN_PID set to the server's own process by the exec of a shell)."""
+
+    def __init__(self, root, listening, *arguments):
+        with open(os.path.join(root, "usr/lib/systemd/user/sousuo-content.service")) as unit:
+            command = [line.split("=", 1)[1].strip() for line in unit
+                       if line.startswith("ExecStart=")]
+        argv = [root + command[0]] + list(arguments)
+        fd = listening.fileno()
+        move = "" if fd == 3 else "exec 3<&%d %d<&-; " % (fd, fd)
+        self.process = subprocess.Popen(
+            ["sh", "-c", move + 'LISTEN_FDS=1 LISTEN_PID=$$ exec "$@"', "sh"] + argv,
+            pass_fds=[fd], env={"PATH": "/usr/bin:/bin"}, stderr=subprocess.PIPE, **as_user())
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.communicate()
+
+
+class LocalContentServerTest(unittest.TestCase, Unpacked):
+    """The package's own content server: its units, its answers next to scripts/content-server's,
+    and its life on a socket that systemd holds."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.listening = listening_socket()
+        cls.addClassCleanup(cls.listening.close)
+        cls.port = cls.listening.getsockname()[1]
+        cls.server = LocalServer(cls.root, cls.listening)
+        cls.addClassCleanup(cls.server.close)
+        cls.reference_port = free_port()
+        reference = subprocess.Popen(
+            [os.path.join(harness.REPO, "scripts", "content-server"), str(cls.reference_port)],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        cls.addClassCleanup(lambda: (reference.terminate(), reference.wait()))
+
+        def answering():
+            try:
+                socket.create_connection(("127.0.0.1", cls.reference_port), 1).close()
+                return True
+            except OSError:
+                return False
+        harness.wait_for(answering, what="scripts/content-server")
+
+    def test_units_listen_on_the_content_address_for_every_user(self):
+        units = os.path.join(self.root, "usr/lib/systemd/user")
+        with open(os.path.join(units, "sousuo-content.socket")) as unit:
+            self.assertIn("ListenStream=127.0.0.1:%d\n" % LOCAL_CONTENT_PORT, unit.read())
+        wanted = os.path.join(units, "sockets.target.wants", "sousuo-content.socket")
+        self.assertEqual(os.path.realpath(wanted),
+                         os.path.realpath(os.path.join(units, "sousuo-content.socket")))
+        self.assertIn("python3", [re.split(r"[ (]", item.strip())[0]
+                                  for item in PackageTest.field(self, "Depends").split(",")])
+        for name in CONTENT_FILES:
+            self.assertTrue(filecmp.cmp(os.path.join(harness.content_folder(), name),
+                                        os.path.join(self.root, "usr/share/sousuo/content", name),
+                                        shallow=False), name)
+        # systemd reads both units without a complaint (a copy whose command is the unpacked one).
+        copies = tempfile.mkdtemp(prefix="sousuo-units-")
+        self.addCleanup(shutil.rmtree, copies)
+        for name in ("sousuo-content.socket", "sousuo-content.service"):
+            with open(os.path.join(units, name)) as unit:
+                text = unit.read().replace("ExecStart=/usr/", "ExecStart=%s/usr/" % self.root)
+            with open(os.path.join(copies, name), "w") as copy:
+                copy.write(text)
+        verified = subprocess.run(["systemd-analyze", "verify", "--man=no",
+                                   os.path.join(copies, "sousuo-content.socket"),
+                                   os.path.join(copies, "sousuo-content.service")],
+                                  capture_output=True, text=True)
+        self.assertEqual((verified.returncode, verified.stdout + verified.stderr), (0, ""))
+
+    def test_answers_files_and_missing_paths_as_scripts_content_server_does(self):
+        paths = ["/", "/index.html", "/sousuo/AD.txt?from=strip", "/sousuo", "/missing.txt",
+                 "/sousuo/missing.jpg", "/sousuo/AD.txt/"]
+        paths += ["/" + name for name in CONTENT_FILES]
+        for path in paths:
+            with self.subTest(path=path):
+                status, headers, body = get(self.port, path)
+                expected_status, expected_headers, expected_body = get(self.reference_port, path)
+                self.assertEqual(status, expected_status)
+                self.assertEqual(body, expected_body)
+                for name in ("content-length", "content-type", "location"):
+                    self.assertEqual(headers.get(name), expected_headers.get(name), name)
+                self.assertEqual(headers.get("content-length"), str(len(body)))
+
+    def test_refuses_listings_dot_segments_and_what_lies_outside_the_content(self):
+        content = os.path.join(self.root, "usr/share/sousuo/content")
+        # A link out of the content folder, as a careless edit of the installed files might leave.
+        link = os.path.join(content, "sousuo", "outside.txt")
+        os.symlink("/etc/passwd", link)
+        self.addCleanup(os.remove, link)
+        for path in ("/sousuo/", "/sousuo/../index.html", "/sousuo/%2e%2e/index.html",
+                     "/sousuo/%2E%2E/%2e%2e/etc/passwd", "/sousuo/..%2fAD.txt",
+                     "/./sousuo/AD.txt", "/sousuo/%2e/AD.txt", "/../../etc/passwd",
+                     "/sousuo/outside.txt", "/sousuo/AD.txt%00.jpg"):
+            with self.subTest(path=path):
+                status, _headers, body = get(self.port, path)
+                self.assertEqual(status, 404)
+                self.assertNotIn(b"AD.txt", body)
+                self.assertNotIn(b"root:", body)
+
+    def test_ends_when_idle_and_the_next_connection_waits_on_the_socket(self):
+        listening = listening_socket()
+        self.addCleanup(listening.close)
+        port = listening.getsockname()[1]
+        first = LocalServer(self.root, listening, "--idle-seconds", "1")
+        self.addCleanup(first.close)
+        self.assertEqual(get(port, "/sousuo/banben.txt")[2], b"1.0")
+        self.assertEqual(first.process.wait(timeout=30), 0)
+        # Nobody accepts now; systemd would start the server again for this waiting connection.
+        waiting = socket.create_connection(("127.0.0.1", port), timeout=10)
+        second = LocalServer(self.root, listening, "--idle-seconds", "1")
+        self.addCleanup(second.close)
+        self.assertEqual(get(port, "/sousuo/banben.txt", waiting)[2], b"1.0")
+        self.assertEqual(second.process.wait(timeout=30), 0)
+
+    def test_a_build_for_an_operator_server_installs_no_local_server(self):
+        build = tempfile.mkdtemp(prefix="sousuo-operator-")
+        self.addCleanup(shutil.rmtree, build, ignore_errors=True)
+        subprocess.run(["cmake", "-S", harness.REPO, "-B", build, "-DCMAKE_INSTALL_PREFIX=/usr",
+                        "-DSOUSUO_TESTS=OFF", "-DSOUSUO_CONTENT_BASE_URL=https://sousuo.example.org"],
+                       check=True, capture_output=True)
+        # The install scripts name every file the package would hold.
+        scripts = ""
+        for folder, _dirs, names in os.walk(build):
+            if "cmake_install.cmake" in names:
+                with open(os.path.join(folder, "cmake_install.cmake")) as script:
+                    scripts += script.read()
+        self.assertIn("/applications", scripts)
+        for part in ("sousuo-content", "systemd", "/sousuo/content"):
+            self.assertNotIn(part, scripts)
+
+    def test_will_not_start_without_a_passed_socket(self):
+        with open(os.path.join(self.root, "usr/lib/systemd/user/sousuo-content.service")) as unit:
+            command = [line.split("=", 1)[1].strip() for line in unit
+                       if line.startswith("ExecStart=")][0]
+        for environment in ({}, {"LISTEN_FDS": "1", "LISTEN_PID": "1"}):
+            with self.subTest(environment=environment):
+                result = subprocess.run([self.root + command], env=environment,
+                                        capture_output=True, text=True, timeout=30)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertIn("LISTEN_FDS", result.stderr)
+
+
+class InstalledWithItsServerTest(unittest.TestCase, Unpacked):
+    """The installed program as a new user meets it: no server but the package's own, started on
+    its socket, and the strip comes up dressed, without the update message."""
+
+    setUp = InstalledProgramTest.setUp
+    start = InstalledProgramTest.start
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = harness.XSession()
+        cls.addClassCleanup(cls.session.close)
+
+        def socket_or_none():
+            try:
+                return listening_socket(LOCAL_CONTENT_PORT)
+            except OSError:
+                return None
+        cls.listening = harness.wait_for(socket_or_none, timeout=120, interval=0.5,
+                                         what="the content port to be free")
+        cls.addClassCleanup(cls.listening.close)
+        cls.server = LocalServer(cls.root, cls.listening)
+        cls.addClassCleanup(cls.server.close)
+
+    def test_the_strip_is_dressed_and_no_update_message_shows(self):
+        program = self.start()
+        program.wait_geometry(CENTRED + (455, 33))
+
+        def dressed():
+            left, top, _, _ = program.geometry()
+            row = self.session.pixels(left, top + 18, 455, 1)[0]
+            return all(row[x] != row[350] for x in (12, 366, 402))
+        harness.wait_for(dressed, what="pictures on the three buttons: " + program.output())
+        # The download helper ends with the start-up worker, after the version check; an update
+        # message would keep it waiting until the message is closed.
+        pid = program.process.pid
+
+        def children():
+            found = []
+            for task in os.listdir("/proc/%d/task" % pid):
+                with open("/proc/%d/task/%s/children" % (pid, task)) as listed:
+                    found += listed.read().split()
+            return found
+        harness.wait_for(lambda: not children(), what="the start-up worker to finish")
+        self.assertIsNone(program.process.poll(), program.output())
+        self.assertEqual(program.visible_windows(), [program.window])
 
 
 if __name__ == "__main__":
