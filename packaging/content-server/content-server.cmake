@@ -38,3 +38,11 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/content/ DESTINATION ${content_dir}
         COMPONENT content-server FILES_MATCHING PATTERN "*.html" PATTERN "*.jpg" PATTERN "*.txt")
 
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "python3")
+# One script for both ends: it acts on the maintainer-script argument.
+foreach(script postinst prerm)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/session-units.sh ${generated}/${script} COPYONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                  WORLD_READ WORLD_EXECUTE)
+  list(APPEND CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${generated}/${script})
+endforeach()
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
