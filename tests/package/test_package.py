@@ -439,7 +439,8 @@ class LocalContentServerTest(unittest.TestCase, Unpacked):
         build = tempfile.mkdtemp(prefix="sousuo-operator-")
         self.addCleanup(shutil.rmtree, build, ignore_errors=True)
         subprocess.run(["cmake", "-S", harness.REPO, "-B", build, "-DCMAKE_INSTALL_PREFIX=/usr",
-                        "-DSOUSUO_TESTS=OFF", "-DSOUSUO_CONTENT_BASE_URL=https://sousuo.example.org"],
+                        "-DSOUSUO_TESTS=OFF",
+                        "-DSOUSUO_CONTENT_BASE_URL=https://sousuo.example.org"],
                        check=True, capture_output=True)
         # The install scripts name every file the package would hold.
         scripts = ""
