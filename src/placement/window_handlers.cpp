@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/code_page.h"
+#include "core/end_command.h"
 #include "placement/balloon_tip.h"
 #include "placement/position_store.h"
 
@@ -30,7 +31,7 @@ void resetToWaiting(AppContext& context) {
 void saveAndExit(AppContext& context) {
     savePosition(context);
     // From here no event reaches a handler, so the will-be-destroyed event does not save again.
-    context.desktop.endProgram(0);
+    endProgram(context, 0);
 }
 
 }  // namespace sousuo
