@@ -12,7 +12,8 @@ namespace sousuo::gtk {
 namespace {
 
 // Entries of the default theme are at least 34 pixels tall; the query field must fit 27. The
-// group box is a plain frame whose top edge lies above the window.
+// group box is a plain frame whose top edge lies above the window. The query field's selection
+// shows only while the field has the focus.
 constexpr const char* WindowCss = R"css(
 #queryEdit {
   min-height: 0; padding: 0 3px; margin: 0;
@@ -21,6 +22,7 @@ constexpr const char* WindowCss = R"css(
   background: #ffffff; color: #000000; box-shadow: none;
 }
 #toolbarGroup > frame > border { border: 1px solid #a0a0a0; border-radius: 0; }
+#queryEdit:not(:focus) selection { background: none; color: #000000; }
 )css";
 
 void installCss() {
@@ -142,7 +144,7 @@ void MainWindow::buildControls() {
     }
 
     TextBoxStyle dragStyle;
-    dragStyle.font = "Sans 9px";
+    dragStyle.charactersPerLine = 2;  // "按我" over "移动"
     const ControlLayout& drag = layoutOf(Control::dragLabel);
     auto dragLabel = std::make_unique<TextBox>(drag.width, drag.height, dragStyle);
     dragLabel->setCaption("按我移动");
