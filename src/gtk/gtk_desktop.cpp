@@ -23,8 +23,8 @@ tooltip label { color: #000000; }
 }  // namespace
 
 void runMessageBox(const std::string& text, const std::string& title, GtkMessageType type) {
-    GtkWidget* dialog = gtk_message_dialog_new(nullptr, GtkDialogFlags{}, type, GTK_BUTTONS_OK,
-                                               "%s", text.c_str());
+    GtkWidget* dialog =
+        gtk_message_dialog_new(nullptr, GtkDialogFlags{}, type, GTK_BUTTONS_OK, "%s", text.c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
     gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
     bool closed = false;
@@ -46,7 +46,8 @@ bool GtkDesktop::createTipWindow(bool balloon) {
     if (!balloon) return true;  // the toolkit's plain tips
     GtkCssProvider* provider = gtk_css_provider_new();
     gtk_css_provider_load_from_data(provider, BalloonCss, -1, nullptr);
-    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider),
+    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(),
+                                              GTK_STYLE_PROVIDER(provider),
                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     g_object_unref(provider);
     return true;
@@ -104,7 +105,10 @@ bool GtkDesktop::openUri(const std::string& uri) {
     return opened;
 }
 
-std::vector<ScreenRect> GtkDesktop::monitors() {
+namespace {
+
+// Every monitor's rectangle as `rectangleOf` gives it, the primary monitor first.
+std::vector<ScreenRect> monitorRects(void (*rectangleOf)(GdkMonitor*, GdkRectangle*)) {
     std::vector<ScreenRect> areas;
     runOnMainThread([&] {
         GdkDisplay* display = gdk_display_get_default();
@@ -113,7 +117,7 @@ std::vector<ScreenRect> GtkDesktop::monitors() {
         for (int i = 0; i < count; ++i) {
             GdkMonitor* monitor = gdk_display_get_monitor(display, i);
             GdkRectangle area;
-            gdk_monitor_get_geometry(monitor, &area);
+            rectangleOf(monitor, &area);
             const ScreenRect rect{area.x, area.y, area.width, area.height};
             if (monitor == primary) {
                 areas.insert(areas.begin(), rect);
@@ -124,6 +128,12 @@ std::vector<ScreenRect> GtkDesktop::monitors() {
     });
     return areas;
 }
+
+}  // namespace
+
+std::vector<ScreenRect> GtkDesktop::monitors() { return monitorRects(gdk_monitor_get_geometry); }
+
+std::vector<ScreenRect> GtkDesktop::workAreas() { return monitorRects(gdk_monitor_get_workarea); }
 
 void GtkDesktop::endProgram(int exitCode) {
     if (onMainThread()) {

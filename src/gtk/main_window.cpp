@@ -5,6 +5,7 @@
 
 #include <system_error>
 #include <thread>
+#include <tuple>
 
 #include "core/code_page.h"
 
@@ -28,7 +29,8 @@ constexpr const char* WindowCss = R"css(
 void installCss() {
     GtkCssProvider* provider = gtk_css_provider_new();
     gtk_css_provider_load_from_data(provider, WindowCss, -1, nullptr);
-    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider),
+    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(),
+                                              GTK_STYLE_PROVIDER(provider),
                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     g_object_unref(provider);
 }
@@ -47,12 +49,18 @@ int keyCodeOf(const GdkEventKey* event) {
     switch (event->keyval) {
         case GDK_KEY_Return:
         case GDK_KEY_KP_Enter:
-        case GDK_KEY_ISO_Enter: return 13;
-        case GDK_KEY_Escape: return 27;
-        case GDK_KEY_Tab: return 9;
-        case GDK_KEY_BackSpace: return 8;
-        case GDK_KEY_F1: return 112;
-        default: break;
+        case GDK_KEY_ISO_Enter:
+            return 13;
+        case GDK_KEY_Escape:
+            return 27;
+        case GDK_KEY_Tab:
+            return 9;
+        case GDK_KEY_BackSpace:
+            return 8;
+        case GDK_KEY_F1:
+            return 112;
+        default:
+            break;
     }
     const guint upper = gdk_keyval_to_upper(event->keyval);
     return upper < 0x80 ? static_cast<int>(upper) : 0;
@@ -186,8 +194,10 @@ void MainWindow::connectEvents() {
 
     // A left press (not the release) on these controls runs their handler.
     static constexpr std::pair<Control, Event> Presses[] = {
-        {Control::bannerLabel, Event::bannerLeftDown}, {Control::dragLabel, Event::dragLeftDown},
-        {Control::closeButton, Event::closeLeftDown},  {Control::resetButton, Event::resetLeftDown},
+        {Control::bannerLabel, Event::bannerLeftDown},
+        {Control::dragLabel, Event::dragLeftDown},
+        {Control::closeButton, Event::closeLeftDown},
+        {Control::resetButton, Event::resetLeftDown},
         {Control::searchButton, Event::searchLeftDown},
     };
     presses_.reserve(std::size(Presses));  // the signals keep pointers into it
@@ -330,16 +340,36 @@ std::pair<int, int> MainWindow::controlPlace(Control control) const {
 
 void MainWindow::setWindowSize(int width, int height) {
     // X11 has no empty windows: a size of 0 is shown as 1.
+    const bool changed = width != width_ || height != height_;
     width_ = width;
     height_ = height;
     gtk_widget_set_size_request(layout_, std::max(width, 1), std::max(height, 1));
     gtk_window_resize(GTK_WINDOW(window_), std::max(width, 1), std::max(height, 1));
-    if (gtk_widget_get_mapped(window_)) {
+    if (changed && gtk_widget_get_mapped(window_)) {
         // The top-left corner stays. Some window managers pull a window that grows past the
         // screen's edge back onto the screen; onConfigure moves it back to its corner.
-        gtk_window_get_position(GTK_WINDOW(window_), &heldLeft_, &heldTop_);
+        std::tie(heldLeft_, heldTop_) = windowPlace();
         holdTries_ = 3;
     }
+}
+
+void MainWindow::moveWindow(int left, int top) {
+    gtk_window_move(GTK_WINDOW(window_), left, top);
+    if (gtk_widget_get_mapped(window_)) {
+        // The window manager moves the window later; until then it is held at its new corner,
+        // not at the one a size change just before asked to keep.
+        heldLeft_ = left;
+        heldTop_ = top;
+        holdTries_ = 3;
+    }
+}
+
+std::pair<int, int> MainWindow::windowPlace() const {
+    if (holdTries_ > 0) return {heldLeft_, heldTop_};
+    int left = 0;
+    int top = 0;
+    gtk_window_get_position(GTK_WINDOW(window_), &left, &top);
+    return {left, top};
 }
 
 void MainWindow::show() {

@@ -5,6 +5,7 @@
 #include "core/code_page.h"
 #include "core/end_command.h"
 #include "placement/balloon_tip.h"
+#include "placement/expanded_place.h"
 #include "placement/position_store.h"
 
 namespace sousuo {
@@ -26,6 +27,7 @@ void resetToWaiting(AppContext& context) {
     // Width first, then height (the created event does it the other way round).
     writeInt(context.window, Control::mainWindow, prop::width, CollapsedSize.width);
     writeInt(context.window, Control::mainWindow, prop::height, CollapsedSize.height);
+    returnToStripPlace(context);
 }
 
 void saveAndExit(AppContext& context) {
