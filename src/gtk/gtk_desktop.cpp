@@ -23,8 +23,8 @@ tooltip label { color: #000000; }
 }  // namespace
 
 void runMessageBox(const std::string& text, const std::string& title, GtkMessageType type) {
-    GtkWidget* dialog =
-        gtk_message_dialog_new(nullptr, GtkDialogFlags{}, type, GTK_BUTTONS_OK, "%s", text.c_str());
+    GtkWidget* dialog = gtk_message_dialog_new(nullptr, GtkDialogFlags{}, type, GTK_BUTTONS_OK,
+                                               "%s", text.c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
     gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
     bool closed = false;
@@ -46,8 +46,7 @@ bool GtkDesktop::createTipWindow(bool balloon) {
     if (!balloon) return true;  // the toolkit's plain tips
     GtkCssProvider* provider = gtk_css_provider_new();
     gtk_css_provider_load_from_data(provider, BalloonCss, -1, nullptr);
-    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(),
-                                              GTK_STYLE_PROVIDER(provider),
+    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider),
                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     g_object_unref(provider);
     return true;
