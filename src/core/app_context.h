@@ -22,6 +22,14 @@ struct TipState {
     int toolCount = 0;
 };
 
+/// How far MainWindow stands left of and above the strip's own place. While expanded the window
+/// is moved so that it stays within its monitor's work area; collapsed it stands at the strip's
+/// place and both are 0. Window thread only.
+struct PlaceShift {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+};
+
 struct AppContext {
     AppContext(WindowAccess& windowAccess, Desktop& desktopServices, Fetcher& downloads)
         : window(windowAccess), desktop(desktopServices), fetcher(downloads) {}
@@ -35,6 +43,7 @@ struct AppContext {
     Addresses addresses;
     GlobalTexts texts;
     TipState tips;
+    PlaceShift expandShift;
 
     /// The directory of the executable, without a trailing slash.
     std::string runDirectory;

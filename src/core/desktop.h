@@ -44,8 +44,14 @@ public:
     /// The monitors' areas in screen pixels, the primary monitor first. Window thread.
     virtual std::vector<ScreenRect> monitors() = 0;
 
+    /// The monitors' work areas (each monitor's area less the desktop's panels) in screen pixels,
+    /// the primary monitor first. Window thread.
+    virtual std::vector<ScreenRect> workAreas() = 0;
+
     /// Ends the program with the exit code. In the real program this never returns; from a thread
     /// other than the window thread it hands the end to the window thread and waits there for good.
+    /// The program calls it through endProgram (core/end_command.h), which stops the handlers
+    /// first.
     virtual void endProgram(int exitCode) = 0;
 };
 

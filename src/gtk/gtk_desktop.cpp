@@ -104,7 +104,10 @@ bool GtkDesktop::openUri(const std::string& uri) {
     return opened;
 }
 
-std::vector<ScreenRect> GtkDesktop::monitors() {
+namespace {
+
+// Every monitor's rectangle as `rectangleOf` gives it, the primary monitor first.
+std::vector<ScreenRect> monitorRects(void (*rectangleOf)(GdkMonitor*, GdkRectangle*)) {
     std::vector<ScreenRect> areas;
     runOnMainThread([&] {
         GdkDisplay* display = gdk_display_get_default();
@@ -113,7 +116,7 @@ std::vector<ScreenRect> GtkDesktop::monitors() {
         for (int i = 0; i < count; ++i) {
             GdkMonitor* monitor = gdk_display_get_monitor(display, i);
             GdkRectangle area;
-            gdk_monitor_get_geometry(monitor, &area);
+            rectangleOf(monitor, &area);
             const ScreenRect rect{area.x, area.y, area.width, area.height};
             if (monitor == primary) {
                 areas.insert(areas.begin(), rect);
@@ -124,6 +127,12 @@ std::vector<ScreenRect> GtkDesktop::monitors() {
     });
     return areas;
 }
+
+}  // namespace
+
+std::vector<ScreenRect> GtkDesktop::monitors() { return monitorRects(gdk_monitor_get_geometry); }
+
+std::vector<ScreenRect> GtkDesktop::workAreas() { return monitorRects(gdk_monitor_get_workarea); }
 
 void GtkDesktop::endProgram(int exitCode) {
     if (onMainThread()) {

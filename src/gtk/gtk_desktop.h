@@ -23,6 +23,7 @@ public:
     void showMessageBox(const Text& text, const Text& title) override;
     bool openUri(const std::string& uri) override;
     std::vector<ScreenRect> monitors() override;
+    std::vector<ScreenRect> workAreas() override;
     void endProgram(int exitCode) override;
 
 private:

@@ -96,9 +96,7 @@ std::intptr_t GtkWindowAccess::sendMessageTo(Control control, std::uint32_t mess
 PropertyValue GtkWindowAccess::read(Control control, int index) {
     const ControlLayout& entry = layoutOf(control);
     if (index <= prop::height && control == Control::mainWindow) {
-        int left = 0;
-        int top = 0;
-        gtk_window_get_position(window_->window(), &left, &top);
+        const auto [left, top] = window_->windowPlace();
         const auto [width, height] = window_->windowSize();
         const int values[] = {left, top, width, height};
         return std::int32_t{values[index]};
@@ -154,11 +152,9 @@ void GtkWindowAccess::write(Control control, int index, const PropertyValue& val
     if (index <= prop::top) {
         const std::int32_t edge = clampPosition(intOf(value));
         if (control == Control::mainWindow) {
-            int left = 0;
-            int top = 0;
-            gtk_window_get_position(window_->window(), &left, &top);
+            auto [left, top] = window_->windowPlace();
             if (index == prop::left) left = edge; else top = edge;
-            gtk_window_move(window_->window(), left, top);
+            window_->moveWindow(left, top);
         } else {
             auto [left, top] = window_->controlPlace(control);
             if (index == prop::left) left = edge; else top = edge;

@@ -5,6 +5,7 @@
 
 #include <system_error>
 #include <thread>
+#include <tuple>
 
 #include "core/code_page.h"
 
@@ -12,7 +13,8 @@ namespace sousuo::gtk {
 namespace {
 
 // Entries of the default theme are at least 34 pixels tall; the query field must fit 27. The
-// group box is a plain frame whose top edge lies above the window.
+// group box is a plain frame whose top edge lies above the window. The query field's selection
+// shows only while the field has the focus.
 constexpr const char* WindowCss = R"css(
 #queryEdit {
   min-height: 0; padding: 0 3px; margin: 0;
@@ -21,6 +23,7 @@ constexpr const char* WindowCss = R"css(
   background: #ffffff; color: #000000; box-shadow: none;
 }
 #toolbarGroup > frame > border { border: 1px solid #a0a0a0; border-radius: 0; }
+#queryEdit:not(:focus) selection { background: none; color: #000000; }
 )css";
 
 void installCss() {
@@ -142,7 +145,7 @@ void MainWindow::buildControls() {
     }
 
     TextBoxStyle dragStyle;
-    dragStyle.font = "Sans 9px";
+    dragStyle.charactersPerLine = 2;  // "按我" over "移动"
     const ControlLayout& drag = layoutOf(Control::dragLabel);
     auto dragLabel = std::make_unique<TextBox>(drag.width, drag.height, dragStyle);
     dragLabel->setCaption("按我移动");
@@ -328,16 +331,36 @@ std::pair<int, int> MainWindow::controlPlace(Control control) const {
 
 void MainWindow::setWindowSize(int width, int height) {
     // X11 has no empty windows: a size of 0 is shown as 1.
+    const bool changed = width != width_ || height != height_;
     width_ = width;
     height_ = height;
     gtk_widget_set_size_request(layout_, std::max(width, 1), std::max(height, 1));
     gtk_window_resize(GTK_WINDOW(window_), std::max(width, 1), std::max(height, 1));
-    if (gtk_widget_get_mapped(window_)) {
+    if (changed && gtk_widget_get_mapped(window_)) {
         // The top-left corner stays. Some window managers pull a window that grows past the
         // screen's edge back onto the screen; onConfigure moves it back to its corner.
-        gtk_window_get_position(GTK_WINDOW(window_), &heldLeft_, &heldTop_);
+        std::tie(heldLeft_, heldTop_) = windowPlace();
         holdTries_ = 3;
     }
+}
+
+void MainWindow::moveWindow(int left, int top) {
+    gtk_window_move(GTK_WINDOW(window_), left, top);
+    if (gtk_widget_get_mapped(window_)) {
+        // The window manager moves the window later; until then it is held at its new corner,
+        // not at the one a size change just before asked to keep.
+        heldLeft_ = left;
+        heldTop_ = top;
+        holdTries_ = 3;
+    }
+}
+
+std::pair<int, int> MainWindow::windowPlace() const {
+    if (holdTries_ > 0) return {heldLeft_, heldTop_};
+    int left = 0;
+    int top = 0;
+    gtk_window_get_position(GTK_WINDOW(window_), &left, &top);
+    return {left, top};
 }
 
 void MainWindow::show() {

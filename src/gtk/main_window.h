@@ -55,6 +55,11 @@ public:
     void setWindowHeight(int height) { setWindowSize(width_, height); }
     /// The size the window was last given (there is no way for the user to resize it).
     std::pair<int, int> windowSize() const { return {width_, height_}; }
+    /// Moves the window's top-left corner; the size stays.
+    void moveWindow(int left, int top);
+    /// The window's top-left corner: where the program last put it until the window manager has
+    /// carried that out (moves and size changes are carried out later), otherwise where it stands.
+    std::pair<int, int> windowPlace() const;
 
     /// Shows the window and puts the keyboard focus into queryEdit.
     void show();

@@ -10,7 +10,7 @@
 namespace sousuo::gtk {
 namespace {
 
-constexpr std::string_view WarmUpAddress = "about:blank";
+constexpr std::string_view WarmUpAddress = WarmUpFilter::WarmUpAddress;
 
 const SousuoWebViewApi* loadWebViewModule() {
     const std::string path = findProgramFile(WebViewModuleName);
@@ -47,14 +47,14 @@ void ResultsView::prepare() {
     webView_ = api_->create(&callbacks_);
     gtk_box_pack_start(GTK_BOX(container_), webView_, TRUE, TRUE, 0);
     gtk_widget_show(webView_);
-    if (!navigated_) {
-        warmingUp_ = true;
+    if (!filter_.reportsEvents()) {
+        filter_.warmUpStarted();
         api_->loadUri(webView_, WarmUpAddress.data());
     }
 }
 
 void ResultsView::navigate(const std::string& utf8Address) {
-    navigated_ = true;
+    filter_.navigationStarted();
     prepare();
     if (!webView_) return;
     api_->loadUri(webView_, utf8Address.empty() ? WarmUpAddress.data() : utf8Address.c_str());
@@ -62,21 +62,19 @@ void ResultsView::navigate(const std::string& utf8Address) {
 
 void ResultsView::onStatusText(void* self, const char* uri) {
     auto* view = static_cast<ResultsView*>(self);
-    if (view->navigated_ && view->events_.statusText) view->events_.statusText(uri);
+    if (view->filter_.reportsEvents() && view->events_.statusText) view->events_.statusText(uri);
 }
 
 void ResultsView::onNewWindow(void* self) {
     auto* view = static_cast<ResultsView*>(self);
-    if (view->navigated_ && view->events_.newWindow) view->events_.newWindow();
+    if (view->filter_.reportsEvents() && view->events_.newWindow) view->events_.newWindow();
 }
 
 void ResultsView::onCommitted(void* self, const char* uri) {
     auto* view = static_cast<ResultsView*>(self);
-    if (view->warmingUp_ && uri == WarmUpAddress) {
-        view->warmingUp_ = false;  // the empty start page, not a navigation of the user's
-        return;
+    if (view->filter_.reportsCompletion(uri ? uri : "") && view->events_.navigationCommitted) {
+        view->events_.navigationCommitted();
     }
-    if (view->navigated_ && view->events_.navigationCommitted) view->events_.navigationCommitted();
 }
 
 }  // namespace sousuo::gtk

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "gtk/web_view_api.h"
+#include "search/warm_up_filter.h"
 
 namespace sousuo::gtk {
 
@@ -47,8 +48,7 @@ private:
     GtkWidget* webView_ = nullptr;
     const SousuoWebViewApi* api_ = nullptr;
     bool prepared_ = false;
-    bool warmingUp_ = false;  // the empty start page is loading; its events are not reported
-    bool navigated_ = false;  // events are reported from the first real navigation on
+    WarmUpFilter filter_;  // keeps the empty start page's events from the program
     ResultsViewEvents events_;
     SousuoWebViewCallbacks callbacks_{};
 };

@@ -1,8 +1,53 @@
 #include "gtk/text_box.h"
 
+#include <cmath>
+
 #include "gtk/gobject_ptr.h"
 
 namespace sousuo::gtk {
+namespace {
+
+// Smaller than this a caption cannot be read: it is clipped instead.
+constexpr int SmallestFontPixels = 6;
+
+// The text with a line break after every `count` characters.
+std::string brokenEvery(const std::string& utf8, int count) {
+    std::string result;
+    int inLine = 0;
+    for (const char* at = utf8.c_str(); *at != '\0'; at = g_utf8_next_char(at)) {
+        if (inLine == count) {
+            result += '\n';
+            inLine = 0;
+        }
+        result.append(at, static_cast<std::size_t>(g_utf8_next_char(at) - at));
+        ++inLine;
+    }
+    return result;
+}
+
+// Makes the layout's font smaller a pixel at a time until its lines fit the box.
+void fitInto(PangoLayout* layout, int width, int height) {
+    PangoContext* context = pango_layout_get_context(layout);
+    const PangoFontDescription* own = pango_layout_get_font_description(layout);
+    PangoFontDescription* font =
+        pango_font_description_copy(own ? own : pango_context_get_font_description(context));
+    double pixels = pango_font_description_get_size(font) / double(PANGO_SCALE);
+    if (!pango_font_description_get_size_is_absolute(font)) {
+        const double dpi = pango_cairo_context_get_resolution(context);
+        pixels *= (dpi > 0 ? dpi : 96.0) / 72.0;
+    }
+    for (int size = static_cast<int>(std::floor(pixels));; --size) {
+        pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
+        pango_layout_set_font_description(layout, font);
+        int layoutWidth = 0;
+        int layoutHeight = 0;
+        pango_layout_get_pixel_size(layout, &layoutWidth, &layoutHeight);
+        if ((layoutWidth <= width && layoutHeight <= height) || size <= SmallestFontPixels) break;
+    }
+    pango_font_description_free(font);
+}
+
+}  // namespace
 
 TextBox::TextBox(int width, int height, const TextBoxStyle& style)
     : widget_(gtk_drawing_area_new()), width_(width), height_(height), style_(style) {
@@ -34,10 +79,15 @@ void TextBox::draw(cairo_t* cr) {
     }
     if (caption_.empty()) return;
 
-    GObjectPtr<PangoLayout> layout(gtk_widget_create_pango_layout(widget_, caption_.c_str()));
-    PangoFontDescription* font = pango_font_description_from_string(style_.font);
-    pango_layout_set_font_description(layout.get(), font);
-    pango_font_description_free(font);
+    const bool broken = style_.charactersPerLine > 0;
+    const std::string text = broken ? brokenEvery(caption_, style_.charactersPerLine) : caption_;
+    GObjectPtr<PangoLayout> layout(gtk_widget_create_pango_layout(widget_, text.c_str()));
+    if (style_.font) {
+        PangoFontDescription* font = pango_font_description_from_string(style_.font);
+        pango_layout_set_font_description(layout.get(), font);
+        pango_font_description_free(font);
+    }
+    if (broken) fitInto(layout.get(), width_, height_);
 
     int x = 0;
     int y = 0;

@@ -13,8 +13,11 @@ struct TextBoxStyle {
     bool ownBackground = false;  // false: the window's background shows through
     double background[3] = {1, 1, 1};
     bool border = false;
-    const char* font = "Sans 9";       // a Pango font description
-    bool centred = false;              // centred on one line; otherwise top-left with word wrap
+    const char* font = nullptr;  // a Pango font description; null: the desktop's default font
+    bool centred = false;        // centred on one line; otherwise top-left with word wrap
+    // Above 0: a line break after every so many characters, and the font made smaller where the
+    // lines would not fit the box (the desktop's font may be larger than the box was made for).
+    int charactersPerLine = 0;
 };
 
 class TextBox {

@@ -69,8 +69,11 @@ void savePosition(AppContext& context, const ReplaceStepCheck& check) {
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
 
-    const std::int32_t top = readInt(context.window, Control::mainWindow, prop::top);
-    const std::int32_t left = readInt(context.window, Control::mainWindow, prop::left);
+    // The strip's own place, also while the expanded window stands moved onto its monitor.
+    const std::int32_t top =
+        readInt(context.window, Control::mainWindow, prop::top) + context.expandShift.top;
+    const std::int32_t left =
+        readInt(context.window, Control::mainWindow, prop::left) + context.expandShift.left;
     // Both edges in one replacement: no save leaves a file with one new edge and one old.
     writeIniValues(path,
                    {IniSetting{TopSection, TopKey, intToText(top)},

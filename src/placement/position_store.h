@@ -11,9 +11,10 @@ namespace sousuo {
 /// stays where it was created. The file is not changed. Window thread, in the created event.
 void restorePosition(AppContext& context);
 
-/// Stores MainWindow's top and left edges in one replacement of the file, then marks the file
-/// hidden (which also makes a read-only file writable again; a read-only file keeps its values at
-/// this save). Creates the configuration folder when the file goes there. Window thread.
+/// Stores the strip's own top and left edges (MainWindow's, with the expanded window's move onto
+/// its monitor undone) in one replacement of the file, then marks the file hidden (which also
+/// makes a read-only file writable again; a read-only file keeps its values at this save).
+/// Creates the configuration folder when the file goes there. Window thread.
 void savePosition(AppContext& context);
 
 /// The same, with the check asked before each step of the file replacement (tests cut the save

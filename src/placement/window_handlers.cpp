@@ -3,7 +3,9 @@
 #include <string_view>
 
 #include "core/code_page.h"
+#include "core/end_command.h"
 #include "placement/balloon_tip.h"
+#include "placement/expanded_place.h"
 #include "placement/position_store.h"
 
 namespace sousuo {
@@ -25,12 +27,13 @@ void resetToWaiting(AppContext& context) {
     // Width first, then height (the created event does it the other way round).
     writeInt(context.window, Control::mainWindow, prop::width, CollapsedSize.width);
     writeInt(context.window, Control::mainWindow, prop::height, CollapsedSize.height);
+    returnToStripPlace(context);
 }
 
 void saveAndExit(AppContext& context) {
     savePosition(context);
     // From here no event reaches a handler, so the will-be-destroyed event does not save again.
-    context.desktop.endProgram(0);
+    endProgram(context, 0);
 }
 
 }  // namespace sousuo

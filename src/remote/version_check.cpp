@@ -4,6 +4,7 @@
 
 #include "core/code_page.h"
 #include "core/bytes_to_text.h"
+#include "core/end_command.h"
 
 namespace sousuo {
 namespace {
@@ -47,7 +48,7 @@ void checkVersion(AppContext& context, Fetcher& downloads) {
     // and the home page is not opened.
     if (ending(context)) return;
     context.desktop.openUri(toUtf8(context.addresses.homePageUrl()));
-    context.desktop.endProgram(0);
+    endProgram(context, 0);
 }
 
 }  // namespace sousuo

@@ -2,6 +2,7 @@
 
 #include "core/code_page.h"
 #include "placement/balloon_tip.h"
+#include "placement/expanded_place.h"
 #include "search/query_encoding.h"
 
 namespace sousuo {
@@ -26,6 +27,7 @@ void runSearch(AppContext& context) {
 
     writeInt(context.window, Control::mainWindow, prop::width, ExpandedSize.width);
     writeInt(context.window, Control::mainWindow, prop::height, ExpandedSize.height);
+    keepExpandedOnMonitor(context);
     encodeQuery(context);
     context.desktop.navigateBrowser(context.addresses.searchUrlPrefix + context.texts.encodedQuery);
 }

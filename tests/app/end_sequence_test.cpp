@@ -1,8 +1,16 @@
+#include "app/end_sequence.h"
+
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "app/events.h"
-#include "app/end_sequence.h"
 #include "fake_window.h"
+#include "remote/version_check.h"
 
 namespace sousuo {
 namespace {
@@ -29,10 +37,10 @@ TEST(Events, NoHandlerRunsOnceTheEndHasBegun) {
     FakeApp app;
     app.context.endInProgress = 1;
     app.context.startStartupWorker = [&] { app.log.add("worker"); };
-    for (Event event : {Event::created, Event::willBeDestroyed, Event::closeLeftDown,
-                        Event::dragLeftDown, Event::resetLeftDown, Event::searchLeftDown,
-                        Event::bannerLeftDown, Event::browserNavigateComplete,
-                        Event::browserNewWindow}) {
+    for (Event event :
+         {Event::created, Event::willBeDestroyed, Event::closeLeftDown, Event::dragLeftDown,
+          Event::resetLeftDown, Event::searchLeftDown, Event::bannerLeftDown,
+          Event::browserNavigateComplete, Event::browserNewWindow}) {
         dispatchEvent(app.context, event);
     }
     EventArgs enter;
@@ -45,15 +53,39 @@ TEST(Events, NoHandlerRunsOnceTheEndHasBegun) {
     EXPECT_TRUE(app.context.texts.lastStatusText.empty());
 }
 
+TEST(EndFromTheWorker, StopsEveryHandlerBeforeTheWindowThreadTakesItOver) {
+    FakeApp app;
+    std::string folder = (std::filesystem::temp_directory_path() / "sousuo-end-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    app.context.runDirectory = folder;
+    app.context.userConfigDir = folder + "/config";
+
+    // The marker is not served, so the forced update ends the program from the worker. The fake
+    // desktop hands nothing over: whatever stops the handlers happened on the worker.
+    std::thread worker([&] { checkVersion(app.context); });
+    worker.join();
+    ASSERT_EQ(app.desktop.endCodes, std::vector<int>{0});
+
+    // A close press and the system's close request were already waiting for the window thread.
+    app.log.clear();
+    dispatchEvent(app.context, Event::closeLeftDown);
+    dispatchEvent(app.context, Event::willBeDestroyed);
+    EXPECT_TRUE(app.log.entries().empty());
+    EXPECT_EQ(app.desktop.endCodes, std::vector<int>{0});
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    std::filesystem::remove_all(folder);
+}
+
 TEST(Clamping, PositionsSizesAndDisplayModes) {
     struct Case {
         std::int32_t (*clamp)(std::int32_t);
         std::int32_t in, out;
     };
     const Case cases[] = {
-        {clampSize, 40000, 32627},       {clampSize, -5, 0},          {clampSize, 567, 567},
-        {clampPosition, 40000, 32627},   {clampPosition, -40000, -32627},
-        {clampPosition, -15, -15},       {clampDisplayMode, 7, 2},    {clampDisplayMode, -1, 0},
+        {clampSize, 40000, 32627},       {clampSize, -5, 0},
+        {clampSize, 567, 567},           {clampPosition, 40000, 32627},
+        {clampPosition, -40000, -32627}, {clampPosition, -15, -15},
+        {clampDisplayMode, 7, 2},        {clampDisplayMode, -1, 0},
         {clampDisplayMode, 1, 1},
     };
     for (const Case& c : cases) EXPECT_EQ(c.clamp(c.in), c.out) << c.in;
@@ -76,7 +108,8 @@ TEST(EndSequence, RunsItsStepsInOrderAndRoutinesOnce) {
 
     std::vector<std::string> order;
     const EndSequenceSteps steps{
-        .releaseLayout = [&] { order.push_back("layout " + std::to_string(app.context.endInProgress)); },
+        .releaseLayout =
+            [&] { order.push_back("layout " + std::to_string(app.context.endInProgress)); },
         .destroyWindows = [&] { order.push_back("destroy " + app.context.texts.lastStatusText); },
     };
     runEndSequence(app.context, routines, steps);

@@ -85,8 +85,8 @@ class ContentTest(unittest.TestCase):
         program.click(150, 16)
         program.type_text("x")
         program.key("Return")
-        left, top, _, _ = program.geometry()
         harness.wait_for(lambda: program.geometry()[2:] == (1142, 567), what="expanded")
+        left, top, _, _ = program.geometry()
         banner = self.session.pixels(left + 460, top + 2, 600, 28)
         colours = {pixel for line in banner for pixel in line}
         self.assertIn((216, 216, 0), colours)

@@ -76,6 +76,52 @@ class PositionTest(unittest.TestCase):
         program = self.start(folder)
         self.assertEqual(program.geometry(), CENTRED + (455, 33))
 
+    def search(self, program, text):
+        program.activate()
+        program.click(150, 16)  # into the query field
+        program.type_text(text)
+        program.key("Return")
+
+    def write_place(self, folder, top, left):
+        with open(os.path.join(folder, "peizhi.ini"), "wb") as saved:
+            saved.write(b"[" + SECTION_TOP + b"]\r\n" + KEY_TOP + b"=%d\r\n" % top
+                        + b"[" + SECTION_LEFT + b"]\r\n" + KEY_LEFT + b"=%d\r\n" % left)
+
+    def test_the_expanded_window_stays_on_the_screen_and_the_strip_keeps_its_place(self):
+        search = harness.RecordingServer(harness.SEARCH_PORT)
+        self.addCleanup(search.close)
+        folder = tempfile.mkdtemp(prefix="sousuo-run-")
+        program = self.start(folder)
+        program.wait_geometry(CENTRED + (455, 33))
+        # Grown from the centred strip's corner it would reach x 1554 and y 1062: it moves left
+        # and up just enough to stand within the screen.
+        self.search(program, "abc")
+        program.wait_geometry((harness.SCREEN_WIDTH - 1142, harness.SCREEN_HEIGHT - 567, 1142, 567))
+        # Dragged while expanded, the strip's place goes along; reset puts the strip there.
+        program.drag(-100, -50)
+        program.wait_geometry((harness.SCREEN_WIDTH - 1142 - 100, harness.SCREEN_HEIGHT - 567 - 50,
+                               1142, 567))
+        program.click(402, 16)  # the reset button
+        strip = (CENTRED[0] - 100, CENTRED[1] - 50)
+        program.wait_geometry(strip + (455, 33))
+        # Expanded again it crosses only the right edge; closed, it saves the strip's place.
+        self.search(program, "d")
+        program.wait_geometry((harness.SCREEN_WIDTH - 1142, strip[1], 1142, 567))
+        program.click(12, 16)  # the close button
+        self.assertEqual(program.wait_exit(), 0)
+        again = self.start(folder)
+        self.assertEqual(again.geometry(), strip + (455, 33))
+
+    def test_a_strip_near_the_left_edge_expands_in_place(self):
+        search = harness.RecordingServer(harness.SEARCH_PORT)
+        self.addCleanup(search.close)
+        folder = tempfile.mkdtemp(prefix="sousuo-run-")
+        self.write_place(folder, 100, 20)
+        program = self.start(folder)
+        self.assertEqual(program.geometry(), (20, 100, 455, 33))
+        self.search(program, "abc")
+        program.wait_geometry((20, 100, 1142, 567))
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -72,10 +72,13 @@ public:
     bool openUri(const std::string& uri) override;
     void endProgram(int exitCode) override;
     std::vector<ScreenRect> monitors() override { return screens; }
+    std::vector<ScreenRect> workAreas() override { return usableAreas; }
 
     bool tipWindowCreationFails = false;
     /// One 1280 x 1024 monitor unless a test says otherwise.
     std::vector<ScreenRect> screens{ScreenRect{0, 0, 1280, 1024}};
+    /// No work area unless a test gives them: the expanded window is then never moved.
+    std::vector<ScreenRect> usableAreas;
     std::vector<Text> navigations;
     std::vector<std::string> openedUris;
     std::vector<int> endCodes;
