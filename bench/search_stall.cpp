@@ -11,6 +11,10 @@
 // gap of the same loop without searches. The peer column is the same searches with the pictures
 // downloaded on the loop's own thread, as a handler that fetched them itself would.
 //
+//   search_stall [ROUNDS]
+//
+// sousuo's figures are the medians over ROUNDS runs (3 unless given); the peer runs once.
+//
 // Output, per server:
 //   stall-late-300ms  <ours ms>  <peer ms>  <ours/peer>  goal<=20ms  pass|fail
 //     timer gaps (ms): sousuo <ms>, on the loop's thread <ms>, loop without searches <ms>
@@ -22,6 +26,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -232,22 +237,41 @@ bool report(const char* name, const Stalls& ours, const Stalls& peer, const Stal
     return pass;
 }
 
+// The median over `rounds` measurements, of each figure on its own: a round in which the machine
+// happened to take the thread away does not decide the result.
+Stalls medianOf(int rounds, const Reply& picture, bool pictureThread, int searches,
+                guint settleMs) {
+    std::vector<double> dispatch;
+    std::vector<double> gap;
+    for (int round = 0; round < rounds; ++round) {
+        const Stalls stalls = measure(picture, pictureThread, searches, settleMs);
+        dispatch.push_back(stalls.dispatchMs);
+        gap.push_back(stalls.gapMs);
+    }
+    const auto median = [](std::vector<double>& values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    return {median(dispatch), median(gap)};
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     gtk::markMainThread();
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     const Reply late = Reply::ok(std::string(2048, 'p')).after(std::chrono::milliseconds(300));
     const Reply stalled = Reply::silence();
 
-    const Stalls lateOurs = measure(late, true, 10, 1500);
+    const Stalls lateOurs = medianOf(rounds, late, true, 10, 1500);
     const Stalls latePeer = measure(late, false, 3, 1000);
-    const Stalls lateIdle = measure(late, true, 0, 4000);
+    const Stalls lateIdle = medianOf(rounds, late, true, 0, 4000);
     bool pass = report("stall-late-300ms", lateOurs, latePeer, lateIdle);
     // On the loop's thread a stalled picture holds it for the download's stall time-out, twice a
     // search: one search shows it.
-    const Stalls stalledOurs = measure(stalled, true, 10, 1000);
+    const Stalls stalledOurs = medianOf(rounds, stalled, true, 10, 1000);
     const Stalls stalledPeer = measure(stalled, false, 1, 200);
-    const Stalls stalledIdle = measure(stalled, true, 0, 4000);
+    const Stalls stalledIdle = medianOf(rounds, stalled, true, 0, 4000);
     pass = report("stall-stalled", stalledOurs, stalledPeer, stalledIdle) && pass;
     return pass ? 0 : 1;
 }

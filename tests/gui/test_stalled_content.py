@@ -42,6 +42,18 @@ class StalledContentTest(unittest.TestCase):
         self.program.key("Return")
         harness.wait_for(lambda: self.content.stalled_now(BUSY), what="the stalled busy picture")
 
+    def expanded_and_still(self):
+        """The expanded strip's geometry once it has stopped changing (the window manager may
+        still be placing it)."""
+        previous = [None]
+
+        def settled():
+            now = self.program.geometry()
+            still = now == previous[0] and now[2:] == (1142, 567)
+            previous[0] = now
+            return now if still else None
+        return harness.wait_for(settled, interval=0.2, what="the expanded strip")
+
     def assert_still_stalled(self):
         """The busy picture's download is still waiting: nothing above waited for it to end."""
         self.assertEqual(self.content.stalled_now(BUSY), 1)
@@ -57,9 +69,7 @@ class StalledContentTest(unittest.TestCase):
 
     def test_the_strip_can_be_dragged_during_a_search(self):
         self.search_and_wait_for_the_stall("ab")
-        harness.wait_for(lambda: self.program.geometry()[2:] == (1142, 567),
-                         what="the expanded strip")
-        left, top, width, height = self.program.geometry()
+        left, top, width, height = self.expanded_and_still()
         self.program.drag(-60, -40)
         self.program.wait_geometry((left - 60, top - 40, width, height))
         self.assert_still_stalled()
