@@ -81,6 +81,15 @@ class LoopDesktop : public Desktop {
 public:
     AppContext* context = nullptr;
 
+    LoopDesktop() = default;
+    LoopDesktop(const LoopDesktop&) = delete;
+    LoopDesktop& operator=(const LoopDesktop&) = delete;
+    // A completion still to come must not reach the next measurement's loop.
+    ~LoopDesktop() override {
+        while (g_source_remove_by_user_data(this)) {
+        }
+    }
+
     void navigateBrowser(const Text&) override { g_timeout_add(NavigationMs, complete, this); }
     bool createTipWindow(bool) override { return true; }
     void addTipTool(std::intptr_t, const Text&, bool) override {}
@@ -208,12 +217,14 @@ Stalls measure(const Reply& picture, bool pictureThread, int searches, guint set
     window.writeProperty(Control::queryEdit, prop::text, Text("abc"));
 
     Run run{&context, searches};
-    const guint ticker = g_timeout_add(1, tick, &run);
+    g_timeout_add(1, tick, &run);
     g_timeout_add(SearchIntervalMs, search, &run);
     g_timeout_add(SearchIntervalMs * static_cast<guint>(std::max(searches, 1)) + settleMs, quit,
                   &run);
     const gint64 longestDispatch = loopUntilQuit(run.running);
-    g_source_remove(ticker);
+    // The timer, and a search not yet made when a stalled one held the loop past the end.
+    while (g_source_remove_by_user_data(&run)) {
+    }
 
     if (thread) {
         // The stalled replies end with the server, so the thread's download comes back now.
