@@ -12,6 +12,7 @@
 #include "core/global_texts.h"
 #include "core/window_access.h"
 #include "core/fetcher.h"
+#include "core/picture_downloads.h"
 
 namespace sousuo {
 
@@ -31,14 +32,20 @@ struct PlaceShift {
 };
 
 struct AppContext {
-    AppContext(WindowAccess& windowAccess, Desktop& desktopServices, Fetcher& downloads)
-        : window(windowAccess), desktop(desktopServices), fetcher(downloads) {}
+    AppContext(WindowAccess& windowAccess, Desktop& desktopServices, Fetcher& downloads,
+               PictureDownloads& pictureDownloads)
+        : window(windowAccess),
+          desktop(desktopServices),
+          fetcher(downloads),
+          pictures(pictureDownloads) {}
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
 
     WindowAccess& window;
     Desktop& desktop;
     Fetcher& fetcher;
+    /// The search button's pictures, downloaded off the window thread.
+    PictureDownloads& pictures;
 
     Addresses addresses;
     GlobalTexts texts;

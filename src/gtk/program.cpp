@@ -10,6 +10,7 @@
 #include "app/events.h"
 #include "core/program_files.h"
 #include "app/end_sequence.h"
+#include "core/picture_download_thread.h"
 #include "gtk/gtk_desktop.h"
 #include "gtk/gtk_window_access.h"
 #include "gtk/main_thread.h"
@@ -35,7 +36,8 @@ private:
     ModuleFetcher fetcher_;
     GtkWindowAccess window_{[this](std::string_view message) { reportFatalError(0, message); }};
     GtkDesktop desktop_{[this](int exitCode) { finish(exitCode); }};
-    AppContext context_{window_, desktop_, fetcher_};
+    PictureDownloadThread pictures_{fetcher_, window_};
+    AppContext context_{window_, desktop_, fetcher_, pictures_};
     std::unique_ptr<MainWindow> mainWindow_;
 };
 
@@ -57,8 +59,9 @@ void Program::run(const Addresses& addresses) {
     }
     context_.userConfigDir = g_get_user_config_dir();
     context_.startStartupWorker = [this] { startStartupWorker(context_); };
-    // The window thread downloads in this process (a search waits for its picture); the start-up
-    // worker through the helper, so that the idle strip does not keep the downloads' libraries.
+    // The search button's pictures download in this process, on a thread of their own; the
+    // start-up worker through the helper, so that the idle strip does not keep the downloads'
+    // libraries.
     context_.openStartupFetcher = [this]() -> std::unique_ptr<Fetcher> {
         return std::make_unique<HelperFetcher>(findProgramFile(helper::HelperName), fetcher_);
     };
@@ -94,6 +97,8 @@ void Program::run(const Addresses& addresses) {
 }
 
 void Program::finish(int exitCode) {
+    // A picture still downloading is forgotten, not waited for: the process ends below.
+    pictures_.stop();
     runEndSequence(context_, routines_,
                    {.releaseLayout = {}, .destroyWindows = [this] { mainWindow_->destroy(); }});
     std::fflush(stdout);

@@ -18,8 +18,8 @@ void onBrowserNewWindow(AppContext& context) {
 }
 
 void onBrowserNavigateComplete(AppContext& context) {
-    const Bytes normal = context.fetcher.fetch(context.addresses.content(NormalPicturePath));
-    writeBytes(context.window, Control::searchButton, prop::picture, normal);
+    context.pictures.showPicture(Control::searchButton,
+                                 context.addresses.content(NormalPicturePath));
 }
 
 }  // namespace sousuo

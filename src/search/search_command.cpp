@@ -15,9 +15,9 @@ constexpr int EnterKey = 13;
 }  // namespace
 
 void runSearch(AppContext& context) {
-    // The busy picture goes up first on every search, an empty one included.
-    const Bytes busy = context.fetcher.fetch(context.addresses.content(BusyPicturePath));
-    writeBytes(context.window, Control::searchButton, prop::picture, busy);
+    // The busy picture is asked for first on every search, an empty one included; it goes up
+    // when it arrives, and the search does not wait for it.
+    context.pictures.showPicture(Control::searchButton, context.addresses.content(BusyPicturePath));
 
     if (readText(context.window, Control::queryEdit, prop::text).empty()) {
         attachBalloonTip(context, context.window.windowHandleOf(Control::queryEdit),

@@ -5,7 +5,8 @@
 
 namespace sousuo {
 
-/// Busy picture, then either the empty-query tip or: expand, encode, navigate. Window thread.
+/// Asks for the busy picture, then either the empty-query tip or: expand, encode, navigate.
+/// Window thread.
 void runSearch(AppContext& context);
 
 /// Key code 13 (Enter, main keyboard or keypad, any modifiers) runs the search; other keys nothing.

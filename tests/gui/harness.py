@@ -7,8 +7,10 @@ wait polls a condition until a deadline and fails the test when the deadline pas
 
 import http.server
 import os
+import select
 import shutil
 import signal
+import socket
 import socketserver
 import subprocess
 import tempfile
@@ -213,12 +215,18 @@ class Program:
 
 class RecordingServer:
     """A loopback HTTP server on a fixed port: serves files from a folder (or bodies given per
-    path), logs every request path, and can stall or refuse chosen paths."""
+    path), logs every request path, and can answer chosen paths late or stall them."""
 
     def __init__(self, port, folder=None):
         self.folder = folder
         self.bodies = {}      # path -> body, or (status, body, content type)
         self.prefixes = []    # (path prefix, (status, body, content type)), tried first
+        # (path prefix, seconds): answered that late; None instead of seconds: stalled, that is
+        # held without a byte until the client gives up or the server is released or closed.
+        self.delays = []
+        self.holding = {}     # path -> stalled requests of it that are still open
+        self.gave_up = []     # paths whose stalled request the client closed, in order
+        self.released = threading.Event()
         self.requests = []
         self.lock = threading.Lock()
         owner = self
@@ -231,6 +239,8 @@ class RecordingServer:
                 with owner.lock:
                     owner.requests.append(self.path)
                 path = urllib.parse.urlsplit(self.path).path
+                if not owner.wait_before_answering(self.connection, path):
+                    return
                 status, body, kind = owner.answer(path)
                 self.send_response(status)
                 self.send_header("Content-Type", kind)
@@ -245,6 +255,32 @@ class RecordingServer:
         self.server = Server(("127.0.0.1", port), Handler)
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
         self.thread.start()
+
+    def wait_before_answering(self, connection, path):
+        """Sleeps or stalls as self.delays says; False when the client gave up meanwhile."""
+        delay = next((seconds for prefix, seconds in self.delays if path.startswith(prefix)), 0)
+        if delay is not None:
+            time.sleep(delay)
+            return True
+        with self.lock:
+            self.holding[path] = self.holding.get(path, 0) + 1
+        closed = False
+        deadline = time.monotonic() + 60
+        while not self.released.is_set() and time.monotonic() < deadline:
+            readable, _, _ = select.select([connection], [], [], 0.05)
+            if readable and not connection.recv(1, socket.MSG_PEEK):
+                closed = True
+                break
+        with self.lock:
+            self.holding[path] -= 1
+            if closed:
+                self.gave_up.append(path)
+        return not closed
+
+    def stalled_now(self, path):
+        """How many requests of the path are stalled and still open."""
+        with self.lock:
+            return self.holding.get(path, 0)
 
     def answer(self, path):
         for prefix, value in self.prefixes:
@@ -267,6 +303,7 @@ class RecordingServer:
             return list(self.requests)
 
     def close(self):
+        self.released.set()
         self.server.shutdown()
         self.server.server_close()
 

@@ -18,6 +18,7 @@ using testing::EventLog;
 using testing::FakeApp;
 using testing::FakeDesktop;
 using testing::FakeFetcher;
+using testing::FakePictureDownloads;
 using testing::FakeWindow;
 using testing::TempFolder;
 
@@ -101,7 +102,8 @@ protected:
     AppContext* self_ = nullptr;
     EndingDesktop desktop_{log_, self_};
     FakeFetcher fetcher_{log_};
-    AppContext context_{window_, desktop_, fetcher_};
+    FakePictureDownloads pictures_{fetcher_, window_};
+    AppContext context_{window_, desktop_, fetcher_, pictures_};
 };
 
 TEST_F(CloseAndDestroy, CloseButtonSavesOnceThenEndsWithZero) {

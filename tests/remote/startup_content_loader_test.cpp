@@ -17,6 +17,7 @@
 #include "search/results_browser.h"
 #include "search/search_command.h"
 #include "test_http_server.h"
+#include "wait_for.h"
 
 namespace sousuo {
 namespace {
@@ -27,6 +28,7 @@ using testing::FakeFetcher;
 using testing::Reply;
 using testing::TestContentBase;
 using testing::TestHttpServer;
+using testing::waitFor;
 
 const Text Base = TestContentBase;
 
@@ -108,7 +110,7 @@ TEST(StartupContentLoader, SevenRequestsReachTheServerInOrder) {
 
     FakeApp app;
     CurlFetcher fetcher;
-    AppContext context(app.window, app.desktop, fetcher);
+    AppContext context(app.window, app.desktop, fetcher, app.pictures);
     context.addresses.contentBaseUrl = server.url();
     // Through the download helper, as the program's worker downloads.
     HelperFetcher helper(SOUSUO_FETCH_HELPER_PATH, fetcher);
@@ -152,7 +154,7 @@ TEST(StartupContentLoader, StopsWithoutFurtherWritesOnceTheProgramIsEnding) {
     for (const std::string& path : paths) {
         FakeApp app;
         ClosingFetcher fetcher(app.log);
-        AppContext context(app.window, app.desktop, fetcher);
+        AppContext context(app.window, app.desktop, fetcher, app.pictures);
         context.addresses = app.context.addresses;
         fetcher.context = &context;
         fetcher.closeDuring = Base + path;
@@ -189,19 +191,10 @@ private:
     std::set<std::thread::id> threads_;
 };
 
-bool waitFor(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
-
 TEST(StartStartupWorker, RunsTheLoaderOffTheCallingThread) {
     FakeApp app;
     ThreadRecordingFetcher fetcher(app.log);
-    AppContext context(app.window, app.desktop, fetcher);
+    AppContext context(app.window, app.desktop, fetcher, app.pictures);
     context.addresses = app.context.addresses;
     startStartupWorker(context);
     // A dead server ends in the forced update: "end 0" is the worker's last action.
@@ -242,9 +235,9 @@ TEST(StartStartupWorker, DownloadsThroughTheFetcherItOpensAndEndsItWhenDone) {
     EXPECT_EQ(app.log.matching("end 0").size(), 1u);
 }
 
-// The worker and the window thread download through the shared agent and write searchButton's
-// picture at the same time; under ThreadSanitizer this shows that nothing of ours is shared
-// without synchronisation. Whichever write comes last stays.
+// The worker and the searches' picture downloads (here on the test's thread) go through the
+// shared agent and write searchButton's picture at the same time; under ThreadSanitizer this shows
+// that nothing of ours is shared without synchronisation. Whichever write comes last stays.
 TEST(StartupContentLoader, RunsBesideSearchesOnTheWindowThread) {
     TestHttpServer server;
     server.on("/sousuo/sousuo1.jpg", Reply::ok("busy"));
@@ -254,7 +247,8 @@ TEST(StartupContentLoader, RunsBesideSearchesOnTheWindowThread) {
 
     FakeApp app;
     CurlFetcher fetcher;
-    AppContext context(app.window, app.desktop, fetcher);
+    testing::FakePictureDownloads pictures(fetcher, app.window);
+    AppContext context(app.window, app.desktop, fetcher, pictures);
     context.addresses.contentBaseUrl = server.url();
     context.addresses.searchUrlPrefix = testing::TestSearchPrefix;
     app.window.set(Control::queryEdit, prop::text, Text("abc"));

@@ -105,7 +105,7 @@ public:
 TEST(CheckVersionForcedUpdate, ClosingTheWindowDuringTheBoxOpensNoHomePage) {
     FakeApp app;
     ClosingDesktop desktop(app.log);
-    AppContext context(app.window, desktop, app.fetcher);
+    AppContext context(app.window, desktop, app.fetcher, app.pictures);
     context.addresses = app.context.addresses;
     desktop.context = &context;
     checkVersion(context);

@@ -12,6 +12,7 @@
 #include "core/desktop.h"
 #include "core/window_access.h"
 #include "core/fetcher.h"
+#include "core/picture_downloads.h"
 
 namespace sousuo::testing {
 
@@ -102,17 +103,33 @@ private:
     std::map<Text, Bytes> bodies_;
 };
 
+/// Picture double: downloads through the fetcher and writes through the window at once, on the
+/// caller's thread, so the log shows each picture's fetch and write where it was asked for.
+class FakePictureDownloads : public PictureDownloads {
+public:
+    FakePictureDownloads(Fetcher& fetcher, WindowAccess& window)
+        : fetcher_(fetcher), window_(window) {}
+    void showPicture(Control control, const Text& address) override {
+        writeBytes(window_, control, prop::picture, fetcher_.fetch(address));
+    }
+
+private:
+    Fetcher& fetcher_;
+    WindowAccess& window_;
+};
+
 inline constexpr const char* TestContentBase = "http://content.test";
 inline constexpr const char* TestSearchPrefix = "https://search.test/baidu?&ie=utf-8&word=";
 
-/// The three fakes wired into a context with the test addresses.
+/// The fakes wired into a context with the test addresses.
 struct FakeApp {
     FakeApp();
     EventLog log;
     FakeWindow window{log};
     FakeDesktop desktop{log};
     FakeFetcher fetcher{log};
-    AppContext context{window, desktop, fetcher};
+    FakePictureDownloads pictures{fetcher, window};
+    AppContext context{window, desktop, fetcher, pictures};
 };
 
 }  // namespace sousuo::testing

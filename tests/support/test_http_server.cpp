@@ -166,6 +166,11 @@ Reply& Reply::heldUntilRequests(std::size_t count) {
     return *this;
 }
 
+Reply& Reply::after(std::chrono::milliseconds delay) {
+    delay_ = delay;
+    return *this;
+}
+
 struct TestHttpServer::Connection {
     enum class State { reading, held, writing, silent, closed };
 
@@ -178,6 +183,7 @@ struct TestHttpServer::Connection {
     std::size_t sent = 0;
     bool silentAfter = false;
     std::size_t holdUntil = 0;
+    std::chrono::steady_clock::time_point notBefore;
 };
 
 TestHttpServer::TestHttpServer() {
@@ -277,7 +283,17 @@ void TestHttpServer::serve() {
             const short events = connection->state == State::writing ? POLLOUT : POLLIN;
             polled.push_back({connection->fd.get(), events, 0});
         }
-        if (::poll(polled.data(), polled.size(), -1) < 0) {
+        // A reply sent after a delay wakes the loop when it is due.
+        int timeoutMs = -1;
+        const auto now = std::chrono::steady_clock::now();
+        for (const auto& connection : connections) {
+            if (connection->state != State::held || connection->notBefore <= now) continue;
+            const auto wait =
+                std::chrono::ceil<std::chrono::milliseconds>(connection->notBefore - now);
+            const int waitMs = static_cast<int>(wait.count());
+            timeoutMs = timeoutMs < 0 ? waitMs : std::min(timeoutMs, waitMs);
+        }
+        if (::poll(polled.data(), polled.size(), timeoutMs) < 0) {
             if (errno == EINTR) continue;
             break;
         }
@@ -341,14 +357,17 @@ void TestHttpServer::serve() {
                 connection.out = reply.bytes_;
                 connection.silentAfter = reply.silentAfter_;
                 connection.holdUntil = reply.holdUntil_;
+                connection.notBefore = std::chrono::steady_clock::now() + reply.delay_;
                 connection.state = State::held;
             }
         }
 
         // Held replies go out once enough requests have arrived.
         const std::size_t requestsSoFar = requestCount();
+        const auto afterPoll = std::chrono::steady_clock::now();
         for (const auto& connection : connections) {
-            if (connection->state == State::held && requestsSoFar >= connection->holdUntil) {
+            if (connection->state == State::held && requestsSoFar >= connection->holdUntil &&
+                afterPoll >= connection->notBefore) {
                 connection->state = State::writing;
             }
         }

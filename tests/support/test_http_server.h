@@ -55,11 +55,15 @@ public:
     /// so that a test can prove several requests were in flight at the same time.
     Reply& heldUntilRequests(std::size_t count);
 
+    /// Sends this reply no sooner than `delay` after its request arrived: a server far away.
+    Reply& after(std::chrono::milliseconds delay);
+
 private:
     friend class TestHttpServer;
     std::string bytes_;
     bool silentAfter_ = false;
     std::size_t holdUntil_ = 0;
+    std::chrono::milliseconds delay_{0};
 };
 
 /// One request as the server received it.
