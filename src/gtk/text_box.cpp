@@ -1,5 +1,6 @@
 #include "gtk/text_box.h"
 
+#include "core/character_window.h"
 #include "gtk/gobject_ptr.h"
 
 namespace sousuo::gtk {
@@ -34,7 +35,15 @@ void TextBox::draw(cairo_t* cr) {
     }
     if (caption_.empty()) return;
 
-    GObjectPtr<PangoLayout> layout(gtk_widget_create_pango_layout(widget_, caption_.c_str()));
+    // No character is narrower than a pixel, so the label never shows more characters than it
+    // has pixels: a centred line shows the middle of at most twice its width, a wrapped text the
+    // start of at most its area. A huge caption is cut to that before it is laid out.
+    const std::size_t width = static_cast<std::size_t>(width_);
+    const std::size_t height = static_cast<std::size_t>(height_);
+    const std::string shown(style_.centred
+                                ? characterWindow(caption_, 2 * width, KeptPart::middle)
+                                : characterWindow(caption_, width * height, KeptPart::start));
+    GObjectPtr<PangoLayout> layout(gtk_widget_create_pango_layout(widget_, shown.c_str()));
     PangoFontDescription* font = pango_font_description_from_string(style_.font);
     pango_layout_set_font_description(layout.get(), font);
     pango_font_description_free(font);
