@@ -171,22 +171,22 @@ void ResultsView::onResponsiveness(void* self, int responsive) {
     auto* view = static_cast<ResultsView*>(self);
     view->unresponsive_ = responsive == 0;
     view->stopUnresponsiveTimer();
-    if (view->unresponsive_) {
-        view->unresponsiveTimer_ = g_timeout_add(static_cast<guint>(UnresponsiveLimit.count()),
-                                                 onUnresponsiveTooLong, view);
+    if (!view->unresponsive_) return;
+    if (!view->pending_.empty() && !view->retried_) {
+        // The page that does not answer holds the program's navigation, which the user waits
+        // for: a new process takes it at once (once).
+        view->retried_ = true;
+        view->open(view->pending_);
+        return;
     }
+    view->unresponsiveTimer_ =
+        g_timeout_add(static_cast<guint>(UnresponsiveLimit.count()), onUnresponsiveTooLong, view);
 }
 
 gboolean ResultsView::onUnresponsiveTooLong(gpointer self) {
     auto* view = static_cast<ResultsView*>(self);
     view->unresponsiveTimer_ = 0;
-    if (!view->pending_.empty() && !view->retried_) {
-        // The program's navigation was held by the old page: a new process takes it, once.
-        view->retried_ = true;
-        view->open(view->pending_);
-    } else {
-        view->api_->endWebProcess(view->webView_);  // reported back through onWebProcessEnded
-    }
+    view->api_->endWebProcess(view->webView_);  // reported back through onWebProcessEnded
     return G_SOURCE_REMOVE;
 }
 

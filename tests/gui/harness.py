@@ -217,8 +217,10 @@ class RecordingServer:
 
     def __init__(self, port, folder=None):
         self.folder = folder
-        self.bodies = {}      # path -> body, or (status, body, content type)
-        self.prefixes = []    # (path prefix, (status, body, content type)), tried first
+        self.bodies = {}      # path -> body, or (status, body, content type[, headers])
+        # (path prefix, (status, body, content type[, headers]) or a function of the request's
+        # path and query that returns one), tried first
+        self.prefixes = []
         self.requests = []
         self.lock = threading.Lock()
         owner = self
@@ -231,10 +233,12 @@ class RecordingServer:
                 with owner.lock:
                     owner.requests.append(self.path)
                 path = urllib.parse.urlsplit(self.path).path
-                status, body, kind = owner.answer(path)
+                status, body, kind, *extra = owner.answer(path, self.path)
                 self.send_response(status)
                 self.send_header("Content-Type", kind)
                 self.send_header("Content-Length", str(len(body)))
+                for name, value in (extra[0] if extra else {}).items():
+                    self.send_header(name, value)
                 self.end_headers()
                 self.wfile.write(body)
 
@@ -246,10 +250,10 @@ class RecordingServer:
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
         self.thread.start()
 
-    def answer(self, path):
+    def answer(self, path, target=None):
         for prefix, value in self.prefixes:
             if path.startswith(prefix):
-                return value
+                return value(target or path) if callable(value) else value
         if path in self.bodies:
             value = self.bodies[path]
             if isinstance(value, tuple):
