@@ -3,7 +3,10 @@ to local files or other schemes, the web engine runs sandboxed, and a page that 
 costs the next search nothing."""
 
 import os
+import shutil
 import signal
+import subprocess
+import tempfile
 import time
 import unittest
 import urllib.parse
@@ -186,6 +189,52 @@ class HostilePagesTest(unittest.TestCase):
         own = os.readlink(f"/proc/{self.program.process.pid}/ns/pid")
         for process in processes:
             self.assertNotEqual(os.readlink(f"/proc/{process}/ns/pid"), own)
+
+    def drop(self, uri, colour, what):
+        """Drags uri from a window of another program onto the results view, and waits for the
+        view to show colour (the source must live until the view has taken the data)."""
+        source = subprocess.Popen(
+            ["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "drag_source.py"), uri],
+            env=self.session.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.addCleanup(source.stdout.close)
+        self.addCleanup(source.wait)
+        self.addCleanup(source.kill)
+        self.assertEqual(source.stdout.readline().strip(), "ready")
+        ids = harness.wait_for(lambda: self.session.run(
+            ["xdotool", "search", "--onlyvisible", "--name", "sousuo-drag-source"]).split(),
+            what="the drag source")
+        out = self.session.run(["xdotool", "getwindowgeometry", "--shell", ids[0]])
+        where = dict(line.split("=") for line in out.split())
+        x, y = int(where["X"]) + 30, int(where["Y"]) + 30
+        run = self.session.run
+        run(["xdotool", "mousemove", "--sync", str(x), str(y)])
+        run(["xdotool", "mousedown", "1"])
+        target = (self.left + 300, self.top + 200)
+        for step in range(1, 21):
+            run(["xdotool", "mousemove", "--sync", str(x + (target[0] - x) * step // 20),
+                 str(y + (target[1] - y) * step // 20)])
+            time.sleep(0.02)
+        run(["xdotool", "mousemove", str(target[0] + 3), str(target[1] + 3)])
+        time.sleep(0.3)
+        run(["xdotool", "mouseup", "1"])
+        self.wait_view(colour, what)
+        source.kill()
+        source.wait()
+
+    def test_a_dropped_file_or_link_opens_every_time(self):
+        folder = tempfile.mkdtemp(prefix="sousuo-drop-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        local = os.path.join(folder, "local page.html")
+        with open(local, "wb") as f:
+            f.write(page("local", "#0000ff"))
+        file_uri = "file://" + urllib.parse.quote(local)
+        link = "http://127.0.0.1:%d/baidu?&ie=utf-8&word=r" % harness.SEARCH_PORT
+        for attempt in range(3):
+            with self.subTest(attempt=attempt):
+                self.search_for("g")
+                self.wait_view(GREEN, "the results page")
+                self.drop(file_uri, (0, 0, 255), "the dropped file")
+                self.drop(link, RED, "the dropped link")
 
     def test_after_a_spinning_page_the_next_search_works(self):
         self.search_for("s")
