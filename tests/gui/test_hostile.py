@@ -247,6 +247,24 @@ class HostilePagesTest(unittest.TestCase):
         harness.wait_for(lambda: not set(spinning) & set(web_processes(self.program.process.pid)),
                          what="the spinning process to end")
 
+    def test_a_page_that_stops_answering_is_ended_for_the_programs_page(self):
+        self.search_for("s")
+        self.wait_view(GREEN, "the spinning page")
+        turn = [0]
+
+        def ended():
+            # Clicks and keys that the page cannot answer are what show the engine that it has
+            # stopped answering.
+            turn[0] += 1
+            if turn[0] % 2:
+                self.program.click(300 + turn[0] % 20, 200)
+            else:
+                self.program.key("Tab")
+            return self.view_pixel() == (255, 255, 255)
+        harness.wait_for(ended, 40, interval=0.5, what="the program's page")
+        self.search_for("r")
+        self.wait_view(RED, "the next search's page", timeout=5)
+
     def test_a_crashed_page_is_loaded_again_once(self):
         self.search_for("g")
         self.wait_view(GREEN, "the page")
