@@ -182,8 +182,11 @@ class HostilePagesTest(unittest.TestCase):
     def test_the_web_process_runs_sandboxed_or_says_why_not(self):
         self.search_for("g")
         self.wait_view(GREEN, "the page")
-        if "runs without its sandbox" in self.program.output():
-            self.skipTest("no sandbox on this machine: " + self.program.output())
+        output = self.program.output()
+        if "runs without its sandbox" in output:
+            # Where the system cannot run it, the program says so once and runs as before.
+            self.assertEqual(output.count("runs without its sandbox"), 1, output)
+            return
         processes = web_processes(self.program.process.pid)
         self.assertTrue(processes, "no web process found")
         own = os.readlink(f"/proc/{self.program.process.pid}/ns/pid")
