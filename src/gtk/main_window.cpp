@@ -123,6 +123,7 @@ void MainWindow::buildControls() {
                 },
             .newWindow = [this] { sink_(Event::browserNewWindow, {}); },
             .navigationCommitted = [this] { sink_(Event::browserNavigateComplete, {}); },
+            .query = [this] { return std::string(gtk_entry_get_text(GTK_ENTRY(queryEdit_))); },
         });
     put(Control::resultsBrowser, results_->widget());
 

@@ -2,6 +2,7 @@
 
 #include <gmodule.h>
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,10 @@ namespace sousuo::gtk {
 namespace {
 
 constexpr std::string_view WarmUpAddress = WarmUpFilter::WarmUpAddress;
+
+// How long a web process may go without answering before it is ended, on top of the engine's
+// own few seconds before it calls the process unresponsive.
+constexpr std::chrono::milliseconds UnresponsiveLimit{5000};
 
 const SousuoWebViewApi* loadWebViewModule() {
     const std::string path = findProgramFile(WebViewModuleName);
@@ -31,13 +36,45 @@ const SousuoWebViewApi* loadWebViewModule() {
     return api && api->version == WebViewApiVersion ? api : nullptr;
 }
 
+// The address a drop carries: the first of its URIs, else the first line of its text.
+std::string droppedAddress(GtkSelectionData* data) {
+    std::string address;
+    if (gchar** uris = gtk_selection_data_get_uris(data)) {
+        if (uris[0]) address = uris[0];
+        g_strfreev(uris);
+    }
+    if (address.empty()) {
+        if (guchar* text = gtk_selection_data_get_text(data)) {
+            address = reinterpret_cast<const char*>(text);
+            g_free(text);
+            address = address.substr(0, address.find_first_of("\r\n"));
+            const std::size_t first = address.find_first_not_of(" \t");
+            const std::size_t last = address.find_last_not_of(" \t");
+            address = first == std::string::npos ? "" : address.substr(first, last - first + 1);
+        }
+    }
+    return address;
+}
+
 }  // namespace
 
 ResultsView::ResultsView(int width, int height, ResultsViewEvents events)
     : container_(gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0)), events_(std::move(events)) {
     gtk_widget_set_size_request(container_, width, height);
-    callbacks_ = {this, onStatusText, onNewWindow, onCommitted};
+    callbacks_ = {this,         onStatusText,      onNewWindow,     onCommitted,
+                  onLoadFailed, onWebProcessEnded, onResponsiveness};
+    // Drops are taken here, not by the engine: a dropped link or file is the user's own
+    // navigation and opens whatever page is shown.
+    gtk_drag_dest_set(
+        container_, GTK_DEST_DEFAULT_ALL, nullptr, 0,
+        static_cast<GdkDragAction>(GDK_ACTION_COPY | GDK_ACTION_LINK | GDK_ACTION_MOVE));
+    gtk_drag_dest_add_uri_targets(container_);
+    GtkTargetList* targets = gtk_drag_dest_get_target_list(container_);
+    gtk_target_list_add_text_targets(targets, 0);
+    g_signal_connect(container_, "drag-data-received", G_CALLBACK(onDrop), this);
 }
+
+ResultsView::~ResultsView() { stopUnresponsiveTimer(); }
 
 void ResultsView::prepare() {
     if (prepared_) return;
@@ -45,6 +82,7 @@ void ResultsView::prepare() {
     api_ = loadWebViewModule();
     if (!api_) return;
     webView_ = api_->create(&callbacks_);
+    gtk_drag_dest_unset(webView_);  // drops go to the container
     gtk_box_pack_start(GTK_BOX(container_), webView_, TRUE, TRUE, 0);
     gtk_widget_show(webView_);
     if (!filter_.reportsEvents()) {
@@ -57,7 +95,33 @@ void ResultsView::navigate(const std::string& utf8Address) {
     filter_.navigationStarted();
     prepare();
     if (!webView_) return;
-    api_->loadUri(webView_, utf8Address.empty() ? WarmUpAddress.data() : utf8Address.c_str());
+    retried_ = false;
+    open(utf8Address.empty() ? std::string(WarmUpAddress) : utf8Address);
+}
+
+void ResultsView::open(const std::string& address) {
+    if (unresponsive_) {
+        // A process that does not answer would hold this navigation too: a new one takes it.
+        endingForNavigation_ = true;
+        api_->endWebProcess(webView_);
+        unresponsive_ = false;
+        stopUnresponsiveTimer();
+    }
+    pending_ = address;
+    api_->loadUri(webView_, address.c_str());
+}
+
+void ResultsView::showNotice(ResultsNotice notice, const std::string& retryAddress) {
+    const std::string query = events_.query ? events_.query() : std::string();
+    const std::string html = resultsNoticeHtml(notice, query, retryAddress);
+    pending_.clear();
+    api_->loadPage(webView_, html.c_str(),
+                   retryAddress.empty() ? WarmUpAddress.data() : retryAddress.c_str());
+}
+
+void ResultsView::stopUnresponsiveTimer() {
+    if (unresponsiveTimer_ != 0) g_source_remove(unresponsiveTimer_);
+    unresponsiveTimer_ = 0;
 }
 
 void ResultsView::onStatusText(void* self, const char* uri) {
@@ -72,9 +136,62 @@ void ResultsView::onNewWindow(void* self) {
 
 void ResultsView::onCommitted(void* self, const char* uri) {
     auto* view = static_cast<ResultsView*>(self);
-    if (view->filter_.reportsCompletion(uri ? uri : "") && view->events_.navigationCommitted) {
-        view->events_.navigationCommitted();
+    view->pending_.clear();
+    const std::string address = uri ? uri : "";
+    if (!view->filter_.reportsCompletion(address)) return;  // the empty start page
+    view->shown_ = address;
+    if (view->events_.navigationCommitted) view->events_.navigationCommitted();
+}
+
+void ResultsView::onLoadFailed(void* self, const char* uri) {
+    auto* view = static_cast<ResultsView*>(self);
+    view->showNotice(ResultsNotice::unreachable, uri);
+}
+
+void ResultsView::onWebProcessEnded(void* self, int crashed) {
+    auto* view = static_cast<ResultsView*>(self);
+    view->unresponsive_ = false;
+    view->stopUnresponsiveTimer();
+    if (view->endingForNavigation_) {
+        view->endingForNavigation_ = false;  // the navigation that asked for it is under way
+        return;
     }
+    const std::string address = view->pending_.empty() ? view->shown_ : view->pending_;
+    if (crashed && !view->retried_ && !address.empty()) {
+        view->retried_ = true;
+        view->open(address);
+        return;
+    }
+    view->showNotice(ResultsNotice::pageEnded, address);
+}
+
+void ResultsView::onResponsiveness(void* self, int responsive) {
+    auto* view = static_cast<ResultsView*>(self);
+    view->unresponsive_ = responsive == 0;
+    view->stopUnresponsiveTimer();
+    if (!view->unresponsive_) return;
+    if (!view->pending_.empty() && !view->retried_) {
+        // The page that does not answer holds the program's navigation, which the user waits
+        // for: a new process takes it at once (once).
+        view->retried_ = true;
+        view->open(view->pending_);
+        return;
+    }
+    view->unresponsiveTimer_ =
+        g_timeout_add(static_cast<guint>(UnresponsiveLimit.count()), onUnresponsiveTooLong, view);
+}
+
+gboolean ResultsView::onUnresponsiveTooLong(gpointer self) {
+    auto* view = static_cast<ResultsView*>(self);
+    view->unresponsiveTimer_ = 0;
+    view->api_->endWebProcess(view->webView_);  // reported back through onWebProcessEnded
+    return G_SOURCE_REMOVE;
+}
+
+void ResultsView::onDrop(GtkWidget*, GdkDragContext*, int, int, GtkSelectionData* data, guint,
+                         guint, gpointer self) {
+    const std::string address = droppedAddress(data);
+    if (!address.empty()) static_cast<ResultsView*>(self)->navigate(address);
 }
 
 }  // namespace sousuo::gtk

@@ -3,6 +3,11 @@
 // first need, so the collapsed strip costs no web engine: prepare() loads it and starts the
 // engine on an empty page (the window calls it when the user starts typing), navigate() opens an
 // address, preparing first when needed.
+//
+// The view looks after itself: a navigation that fails shows a page of the program's own saying
+// that the search service cannot be reached; a web process that crashes is started again on the
+// same address once, and one that stops answering is ended, both then showing a page of the
+// program's own. A link or file dropped on the view opens there.
 
 #include <gtk/gtk.h>
 
@@ -10,6 +15,7 @@
 #include <string>
 
 #include "gtk/web_view_api.h"
+#include "search/results_notice.h"
 #include "search/warm_up_filter.h"
 
 namespace sousuo::gtk {
@@ -21,6 +27,8 @@ struct ResultsViewEvents {
     std::function<void()> newWindow;
     /// A navigation has been committed.
     std::function<void()> navigationCommitted;
+    /// The query (UTF-8) that the program's own pages show.
+    std::function<std::string()> query;
 };
 
 class ResultsView {
@@ -28,6 +36,7 @@ public:
     ResultsView(int width, int height, ResultsViewEvents events);
     ResultsView(const ResultsView&) = delete;
     ResultsView& operator=(const ResultsView&) = delete;
+    ~ResultsView();
 
     /// The container placed in the window; the web view goes inside it once created.
     GtkWidget* widget() const { return container_; }
@@ -43,6 +52,16 @@ private:
     static void onStatusText(void* self, const char* uri);
     static void onNewWindow(void* self);
     static void onCommitted(void* self, const char* uri);
+    static void onLoadFailed(void* self, const char* uri);
+    static void onWebProcessEnded(void* self, int crashed);
+    static void onResponsiveness(void* self, int responsive);
+    static gboolean onUnresponsiveTooLong(gpointer self);
+    static void onDrop(GtkWidget*, GdkDragContext* context, int, int, GtkSelectionData* data, guint,
+                       guint time, gpointer self);
+
+    void open(const std::string& address);
+    void showNotice(ResultsNotice notice, const std::string& retryAddress);
+    void stopUnresponsiveTimer();
 
     GtkWidget* container_;
     GtkWidget* webView_ = nullptr;
@@ -51,6 +70,13 @@ private:
     WarmUpFilter filter_;  // keeps the empty start page's events from the program
     ResultsViewEvents events_;
     SousuoWebViewCallbacks callbacks_{};
+
+    std::string pending_;               // the program's navigation until it commits
+    std::string shown_;                 // the address of the last committed navigation
+    bool retried_ = false;              // the one new try after a crash or a hang has been made
+    bool endingForNavigation_ = false;  // the process is ended so that a navigation can go on
+    bool unresponsive_ = false;
+    guint unresponsiveTimer_ = 0;
 };
 
 }  // namespace sousuo::gtk

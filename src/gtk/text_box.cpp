@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/character_window.h"
 #include "gtk/gobject_ptr.h"
 
 namespace sousuo::gtk {
@@ -79,8 +80,16 @@ void TextBox::draw(cairo_t* cr) {
     }
     if (caption_.empty()) return;
 
+    // No character is narrower than a pixel, so the label never shows more characters than it
+    // has pixels: a centred line shows the middle of at most twice its width, a wrapped text the
+    // start of at most its area. A huge caption is cut to that before it is laid out.
+    const std::size_t width = static_cast<std::size_t>(width_);
+    const std::size_t height = static_cast<std::size_t>(height_);
+    const std::string shown(style_.centred
+                                ? characterWindow(caption_, 2 * width, KeptPart::middle)
+                                : characterWindow(caption_, width * height, KeptPart::start));
     const bool broken = style_.charactersPerLine > 0;
-    const std::string text = broken ? brokenEvery(caption_, style_.charactersPerLine) : caption_;
+    const std::string text = broken ? brokenEvery(shown, style_.charactersPerLine) : shown;
     GObjectPtr<PangoLayout> layout(gtk_widget_create_pango_layout(widget_, text.c_str()));
     if (style_.font) {
         PangoFontDescription* font = pango_font_description_from_string(style_.font);

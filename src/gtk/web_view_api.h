@@ -2,6 +2,10 @@
 // The boundary between the window and the web engine. The web view lives in a module of its own
 // (libsousuo-webview.so) that the window loads on first need, so the strip does not pay for the
 // web engine's start-up, relocation and memory while it only waits for a query.
+//
+// The module keeps what a page may do narrow: it never writes a file (downloads are cancelled as
+// they start), and a page can only take the view to http and https addresses; other addresses
+// reach the view only through loadUri, the program's own navigations.
 
 #include <gtk/gtk.h>
 
@@ -15,21 +19,36 @@ struct SousuoWebViewCallbacks {
     void (*newWindow)(void* context);
     /// A navigation has been committed (its address).
     void (*committed)(void* context, const char* uri);
+    /// A navigation failed before anything was shown: no network, name not resolved, refused,
+    /// TLS refused (its address). Navigations that the program or the view itself stopped are
+    /// not reported. The view shows nothing of its own for it.
+    void (*loadFailed)(void* context, const char* uri);
+    /// The web process has ended: crashed != 0 when it died on its own, 0 when endWebProcess
+    /// ended it. The view shows nothing until the next load.
+    void (*webProcessEnded)(void* context, int crashed);
+    /// The web process stopped answering (0) or answers again (1).
+    void (*responsiveness)(void* context, int responsive);
 };
 
 struct SousuoWebViewApi {
     int version;
     /// A new web view reporting to the callbacks (which must outlive it). The widget is floating.
+    /// The first call turns the engine's sandbox on where the system can run it.
     GtkWidget* (*create)(const SousuoWebViewCallbacks* callbacks);
-    /// Opens the address and returns at once.
+    /// Opens the address and returns at once. Any scheme: it is the program's own navigation.
     void (*loadUri)(GtkWidget* view, const char* uri);
+    /// Shows a page of the program's own (UTF-8 HTML) as if it came from address; links in it
+    /// resolve against that address.
+    void (*loadPage)(GtkWidget* view, const char* html, const char* address);
+    /// Ends the web process (the next load starts a new one).
+    void (*endWebProcess)(GtkWidget* view);
 };
 
 using SousuoWebViewEntry = const SousuoWebViewApi* (*)();
 }
 
 namespace sousuo::gtk {
-inline constexpr int WebViewApiVersion = 1;
+inline constexpr int WebViewApiVersion = 2;
 inline constexpr const char* WebViewEntryName = "sousuo_web_view_api";
 inline constexpr const char* WebViewModuleName = "libsousuo-webview.so";
 }  // namespace sousuo::gtk

@@ -1,11 +1,16 @@
 #include "placement/file_contents.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <memory>
+#include <string_view>
 
 #include "core/unique_fd.h"
 
@@ -54,6 +59,50 @@ UniqueFd createBeside(const std::string& path, PendingFile& pending) {
         if (errno != EEXIST) break;
     }
     return UniqueFd();
+}
+
+// The process id in a temporary name made by createBeside for the file named base
+// ("<base>.tmp<pid>.<n>"), or 0 when the name is no such name.
+pid_t temporaryOwner(std::string_view name, std::string_view base) {
+    const std::string_view marker = ".tmp";
+    if (name.size() <= base.size() + marker.size() || name.substr(0, base.size()) != base ||
+        name.substr(base.size(), marker.size()) != marker) {
+        return 0;
+    }
+    const std::string_view rest = name.substr(base.size() + marker.size());
+    pid_t owner = 0;
+    const auto [dot, error] = std::from_chars(rest.data(), rest.data() + rest.size(), owner);
+    if (error != std::errc() || owner <= 0 || dot == rest.data() + rest.size() || *dot != '.') {
+        return 0;
+    }
+    const std::string_view counter(dot + 1,
+                                   static_cast<std::size_t>(rest.data() + rest.size() - dot - 1));
+    unsigned number = 0;
+    const auto [end, counterError] =
+        std::from_chars(counter.data(), counter.data() + counter.size(), number);
+    if (counter.empty() || counterError != std::errc() || end != counter.data() + counter.size()) {
+        return 0;
+    }
+    return owner;
+}
+
+// Removes the temporary files that saves of the same file left behind when their process was
+// killed before the rename. Those of a process that still runs may be its save in progress and
+// stay; this process has one save at a time, so its own other ones are left-overs too (of an
+// earlier process with the same id).
+void removeLeftovers(const std::string& path) {
+    const std::string folder = folderOf(path);
+    const std::string base =
+        path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+    const std::unique_ptr<DIR, int (*)(DIR*)> entries(::opendir(folder.c_str()), ::closedir);
+    if (!entries) return;
+    const pid_t self = ::getpid();
+    while (const dirent* entry = ::readdir(entries.get())) {
+        const pid_t owner = temporaryOwner(entry->d_name, base);
+        if (owner == 0) continue;
+        if (owner != self && !(::kill(owner, 0) != 0 && errno == ESRCH)) continue;
+        ::unlinkat(::dirfd(entries.get()), entry->d_name, 0);
+    }
 }
 
 bool writeAll(int fd, std::string_view contents) {
@@ -128,6 +177,7 @@ bool replaceFileContents(const std::string& path, std::string_view contents,
         return false;
     }
     pending.release();
+    removeLeftovers(path);
 
     // The new contents are in place; making the rename itself durable is the best we can do.
     if (allowed(ReplaceStep::syncDirectory)) {

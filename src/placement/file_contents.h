@@ -38,7 +38,8 @@ using ReplaceStepCheck = std::function<bool(ReplaceStep)>;
 /// Replaces the file's contents as a whole, or leaves the old file as it was. A target without
 /// the owner's write permission (a read-only file) or that is no regular file is refused. A file
 /// created here gets the usual permissions (0666 less the umask); a replaced one keeps its own.
-/// True once the new contents are in place.
+/// Once the new contents are in place, the temporary files that killed saves of the same file
+/// left behind are removed. True once the new contents are in place.
 bool replaceFileContents(const std::string& path, std::string_view contents,
                          const ReplaceStepCheck& check = {});
 

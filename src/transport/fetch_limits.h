@@ -19,6 +19,15 @@ inline constexpr std::chrono::milliseconds ConnectTimeout{4000};
 /// is released within about a second after this.
 inline constexpr std::chrono::seconds StallTimeout{5};
 
+/// A download, redirects included, ends after this however its bytes arrive, so that a server
+/// that drips a byte now and then cannot hold the caller; the bytes so far are kept.
+inline constexpr std::chrono::seconds OverallTimeout{30};
+
+/// The largest body a download takes. Checked while bytes arrive, whatever the headers say: a
+/// longer body ends the transfer and the download fails, so a huge file costs no more memory
+/// than this.
+inline constexpr std::size_t MaxBodySize = std::size_t{16} << 20;
+
 /// Redirects followed before giving up, so that a redirect loop ends.
 inline constexpr long MaxRedirects = 10;
 
@@ -28,7 +37,7 @@ inline constexpr std::size_t MaxPathWithQueryLength = 2048;
 inline constexpr std::size_t MaxUserOrPasswordLength = 128;
 
 /// A declared Content-Length reserves the body buffer up front, but never more than this, so a
-/// lying header cannot make us allocate a huge buffer. Longer bodies still arrive whole.
-inline constexpr std::size_t MaxReserve = std::size_t{16} << 20;
+/// lying header cannot make us allocate a huge buffer.
+inline constexpr std::size_t MaxReserve = MaxBodySize;
 
 }  // namespace sousuo::fetch_limits

@@ -55,7 +55,10 @@ std::size_t parseDeclaredLength(std::string_view value) {
 
 // What one transfer gathers; owned by the call.
 struct Transfer {
+    explicit Transfer(std::size_t cap) : maxBody(cap) {}
+    const std::size_t maxBody;
     Bytes body;
+    bool tooLarge = false;
     std::size_t declaredLength = 0;  // of the response whose headers came last; 0 when unknown
     bool outOfMemory = false;
     // Stall watch: when a byte last went out or came in, and the counts seen then.
@@ -78,13 +81,18 @@ std::size_t onHeaderLine(char* data, std::size_t size, std::size_t count, void* 
 }
 
 // Called with the final response's body as it arrives. The declared length only sizes the
-// buffer (capped); the body is taken to its end however long it is.
+// buffer (capped); the body is taken to its end unless it grows past the cap.
 std::size_t onBodyBytes(char* data, std::size_t size, std::size_t count, void* user) {
     auto& transfer = *static_cast<Transfer*>(user);
     const std::size_t length = size * count;
+    if (length > transfer.maxBody - transfer.body.size()) {
+        transfer.tooLarge = true;
+        return 0;  // ends the transfer
+    }
     try {
         if (transfer.body.capacity() == 0 && transfer.declaredLength > 0) {
-            transfer.body.reserve(std::min(transfer.declaredLength, fetch_limits::MaxReserve));
+            transfer.body.reserve(
+                std::min({transfer.declaredLength, transfer.maxBody, fetch_limits::MaxReserve}));
         }
         transfer.body.insert(transfer.body.end(), data, data + length);
     } catch (const std::bad_alloc&) {
@@ -113,8 +121,9 @@ int onProgress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_o
 
 // Sets every option of the request; false when libcurl refuses one of them.
 bool prepareRequest(CURL* easy, const FetchAgent& agent, const AddressParts& parts,
-                    Transfer& transfer, char* errorText) {
+                    const FetchBounds& bounds, Transfer& transfer, char* errorText) {
     const long connectMs = static_cast<long>(fetch_limits::ConnectTimeout.count());
+    const long overallMs = static_cast<long>(bounds.overall.count());
 
     const CURLcode codes[] = {
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText),
@@ -132,6 +141,7 @@ bool prepareRequest(CURL* easy, const FetchAgent& agent, const AddressParts& par
         // The body ends where the server ends it; Content-Length only sizes the buffer.
         curl_easy_setopt(easy, CURLOPT_IGNORE_CONTENT_LENGTH, 1L),
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectMs),
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, overallMs),
         curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L),
         curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &onProgress),
         curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer),
@@ -159,6 +169,7 @@ const char* fetchStatusName(FetchStatus status) {
     case FetchStatus::noAgent: return "noAgent";
     case FetchStatus::failed: return "failed";
     case FetchStatus::timedOut: return "timedOut";
+    case FetchStatus::tooLarge: return "tooLarge";
     }
     return "?";
 }
@@ -195,7 +206,8 @@ std::optional<AddressParts> splitAddress(const Text& address) {
     return parts;
 }
 
-FetchResult fetchRemoteFileWithStatus(const Text& address, FetchAgentSlot& agents) {
+FetchResult fetchRemoteFileWithStatus(const Text& address, FetchAgentSlot& agents,
+                                      const FetchBounds& bounds) {
     FetchResult result;
     if (address.empty()) {
         result.status = FetchStatus::emptyAddress;
@@ -221,9 +233,9 @@ FetchResult fetchRemoteFileWithStatus(const Text& address, FetchAgentSlot& agent
         result.error = "no transfer handle";
         return result;
     }
-    Transfer transfer;
+    Transfer transfer(bounds.maxBody);
     char errorText[CURL_ERROR_SIZE] = {};
-    if (!prepareRequest(easy.get(), *agent, *parts, transfer, errorText)) {
+    if (!prepareRequest(easy.get(), *agent, *parts, bounds, transfer, errorText)) {
         result.error = "a request option was refused";
         return result;
     }
@@ -231,7 +243,11 @@ FetchResult fetchRemoteFileWithStatus(const Text& address, FetchAgentSlot& agent
     const CURLcode code = curl_easy_perform(easy.get());
 
     result.body = std::move(transfer.body);
-    if (code != CURLE_OK) {
+    if (transfer.tooLarge) {
+        result.body = Bytes();  // frees the buffer
+        result.status = FetchStatus::tooLarge;
+        result.error = "the body is longer than " + std::to_string(bounds.maxBody) + " bytes";
+    } else if (code != CURLE_OK) {
         const bool timedOut = code == CURLE_OPERATION_TIMEDOUT || transfer.stalled;
         if (transfer.stalled) {
             result.error =

@@ -1,11 +1,14 @@
 #pragma once
 // The one download operation of sousuo: GET one http or https address and hand back the body.
 
+#include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 
 #include "core/text.h"
 #include "transport/fetch_agent.h"
+#include "transport/fetch_limits.h"
 
 namespace sousuo {
 
@@ -20,6 +23,7 @@ enum class FetchStatus {
     noAgent,            ///< the agent could not be opened; the next fetch tries again
     failed,             ///< no byte arrived: refused, unreachable, TLS refused, no response
     timedOut,           ///< no byte arrived before a time-out (fetch_limits.h)
+    tooLarge,           ///< the body grew past the largest one taken; nothing is kept
 };
 
 const char* fetchStatusName(FetchStatus status);
@@ -29,6 +33,12 @@ struct FetchResult {
     FetchStatus status = FetchStatus::failed;
     /// libcurl's explanation when the transfer failed, otherwise empty.
     std::string error;
+};
+
+/// The bounds of one download; the program always uses the defaults (tests shorten them).
+struct FetchBounds {
+    std::chrono::milliseconds overall = fetch_limits::OverallTimeout;
+    std::size_t maxBody = fetch_limits::MaxBodySize;
 };
 
 /// The parts of an address as the request will use them.
@@ -49,13 +59,15 @@ std::optional<AddressParts> splitAddress(const Text& address);
 
 /// Downloads the address with GET over HTTP/1.0 and returns the whole body, whatever the status:
 /// an error page comes back as the file. Redirects are followed; the body is read until the
-/// server ends it, whatever Content-Length says; bytes received before a failure are kept.
+/// server ends it, whatever Content-Length says; bytes received before a failure or the overall
+/// time-out are kept. A body longer than fetch_limits::MaxBodySize is refused while it arrives.
 /// The empty buffer is the only failure value. Blocks the calling thread for the download, at
-/// most for the time-outs of fetch_limits.h when the server stalls. Any thread, at the same time.
+/// most for the time-outs of fetch_limits.h. Any thread, at the same time.
 Bytes fetchRemoteFile(const Text& address);
 
 /// fetchRemoteFile with the reason of the outcome, using the agent of the given slot.
 FetchResult fetchRemoteFileWithStatus(const Text& address,
-                                      FetchAgentSlot& agents = processFetchAgentSlot());
+                                      FetchAgentSlot& agents = processFetchAgentSlot(),
+                                      const FetchBounds& bounds = {});
 
 }  // namespace sousuo

@@ -1,6 +1,8 @@
 #include "transport/helper_fetcher.h"
 
-#include <spawn.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,18 +16,6 @@
 extern char** environ;
 
 namespace sousuo {
-namespace {
-
-// posix_spawn's attribute and file-action objects, destroyed with their owner.
-struct SpawnSetup {
-    posix_spawn_file_actions_t actions{};
-    SpawnSetup() { posix_spawn_file_actions_init(&actions); }
-    SpawnSetup(const SpawnSetup&) = delete;
-    SpawnSetup& operator=(const SpawnSetup&) = delete;
-    ~SpawnSetup() { posix_spawn_file_actions_destroy(&actions); }
-};
-
-}  // namespace
 
 HelperFetcher::~HelperFetcher() {
     const std::lock_guard<std::mutex> hold(busy_);
@@ -43,17 +33,40 @@ bool HelperFetcher::startHelper() {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return false;
     UniqueFd ours(ends[0]);
     UniqueFd theirs(ends[1]);
+    // The child reports a failed exec through this pipe; a successful exec closes it unwritten.
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) return false;
+    UniqueFd reportRead(report[0]);
+    UniqueFd reportWrite(report[1]);
 
-    // The helper's end becomes its standard input and output; it inherits nothing else.
-    SpawnSetup setup;
-    if (posix_spawn_file_actions_adddup2(&setup.actions, theirs.get(), STDIN_FILENO) != 0 ||
-        posix_spawn_file_actions_adddup2(&setup.actions, theirs.get(), STDOUT_FILENO) != 0 ||
-        posix_spawn_file_actions_addclosefrom_np(&setup.actions, STDERR_FILENO + 1) != 0) {
-        return false;
-    }
     char* const argv[] = {const_cast<char*>(helperPath_.c_str()), nullptr};
-    pid_t child = -1;
-    if (posix_spawn(&child, helperPath_.c_str(), &setup.actions, nullptr, argv, environ) != 0) {
+    const pid_t parent = ::getpid();
+    // fork rather than posix_spawn: the child must ask for PR_SET_PDEATHSIG before it runs the
+    // helper. Between fork and exec only async-signal-safe calls.
+    const pid_t child = ::fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        // The helper is killed when the thread that started it ends, the process included, so
+        // a helper never outlives the program however it ends. (A fetch that finds it gone
+        // fails, and the next starts a new one.)
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) ::_exit(127);
+        // The helper's end becomes its standard input and output; it inherits nothing else.
+        // (Every other descriptor is marked to close at the exec, the report pipe's with them.)
+        if (::dup2(theirs.get(), STDIN_FILENO) >= 0 && ::dup2(theirs.get(), STDOUT_FILENO) >= 0 &&
+            ::close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC) == 0) {
+            ::execve(helperPath_.c_str(), argv, environ);
+        }
+        const int error = errno;
+        [[maybe_unused]] const auto written = ::write(reportWrite.get(), &error, sizeof error);
+        ::_exit(127);
+    }
+    reportWrite.close();
+    theirs.close();
+    int error = 0;
+    if (helper::readAll(reportRead.get(), &error, sizeof error)) {
+        while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
         std::fprintf(stderr, "sousuo: cannot start %s\n", helperPath_.c_str());
         return false;
     }
@@ -63,8 +76,10 @@ bool HelperFetcher::startHelper() {
 }
 
 void HelperFetcher::endHelper() {
-    socket_.close();  // the helper's next read sees the end, and it leaves
+    socket_.close();
     if (helper_ > 0) {
+        // Whatever it is doing, the helper holds nothing worth finishing: end it and reap it.
+        ::kill(helper_, SIGKILL);
         while (::waitpid(helper_, nullptr, 0) < 0 && errno == EINTR) {
         }
     }
@@ -85,18 +100,17 @@ Bytes HelperFetcher::fetch(const Text& address) {
     Bytes body;
     const auto size = static_cast<std::uint32_t>(address.size());
     std::uint64_t bodySize = 0;
-    const bool answered =
-        helper::writeAll(socket_.get(), &size, sizeof size) &&
+    const auto deadline = std::chrono::steady_clock::now() + helper::AnswerTimeout;
+    if (helper::writeAll(socket_.get(), &size, sizeof size) &&
         helper::writeAll(socket_.get(), address.data(), address.size()) &&
-        helper::readAll(socket_.get(), &bodySize, sizeof bodySize) && bodySize <= helper::MaxBodySize;
-    if (answered) {
-        body.resize(bodySize);
-        if (helper::readAll(socket_.get(), body.data(), body.size())) return body;
-        body.clear();
+        helper::readAllBy(socket_.get(), &bodySize, sizeof bodySize, deadline) &&
+        helper::readBody(socket_.get(), bodySize, body, deadline)) {
+        return body;
     }
-    // The helper has died or is out of step: this download failed, the next starts a new one.
+    // The helper has died, is out of step or has stopped answering: this download failed, the
+    // next starts a new helper.
     endHelper();
-    return body;
+    return {};
 }
 
 }  // namespace sousuo

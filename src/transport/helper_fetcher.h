@@ -22,12 +22,14 @@ public:
         : helperPath_(std::move(helperPath)), fallback_(fallback) {}
     HelperFetcher(const HelperFetcher&) = delete;
     HelperFetcher& operator=(const HelperFetcher&) = delete;
-    /// Ends the helper: it sees the end of its requests, leaves, and is waited for.
+    /// Ends the helper and reaps it.
     ~HelperFetcher() override;
 
     /// Downloads through the helper, one fetch at a time (callers on several threads wait for
-    /// each other). A helper that dies during a fetch makes that fetch fail (the empty buffer);
-    /// the next fetch starts a new one.
+    /// each other). A helper that dies, answers nonsense (a body longer than any download takes)
+    /// or does not answer within helper::AnswerTimeout is ended at once and that fetch fails
+    /// (the empty buffer); the next fetch starts a new one. The helper is started on the thread
+    /// of the first fetch and is killed by the system when that thread or the process ends.
     Bytes fetch(const Text& address) override;
 
     /// The helper's process id while one runs, else -1 (tests).

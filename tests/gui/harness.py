@@ -219,8 +219,10 @@ class RecordingServer:
 
     def __init__(self, port, folder=None):
         self.folder = folder
-        self.bodies = {}      # path -> body, or (status, body, content type)
-        self.prefixes = []    # (path prefix, (status, body, content type)), tried first
+        self.bodies = {}      # path -> body, or (status, body, content type[, headers])
+        # (path prefix, (status, body, content type[, headers]) or a function of the request's
+        # path and query that returns one), tried first
+        self.prefixes = []
         # (path prefix, seconds): answered that late; None instead of seconds: stalled, that is
         # held without a byte until the client gives up or the server is released or closed.
         self.delays = []
@@ -241,10 +243,12 @@ class RecordingServer:
                 path = urllib.parse.urlsplit(self.path).path
                 if not owner.wait_before_answering(self.connection, path):
                     return
-                status, body, kind = owner.answer(path)
+                status, body, kind, *extra = owner.answer(path, self.path)
                 self.send_response(status)
                 self.send_header("Content-Type", kind)
                 self.send_header("Content-Length", str(len(body)))
+                for name, value in (extra[0] if extra else {}).items():
+                    self.send_header(name, value)
                 self.end_headers()
                 self.wfile.write(body)
 
@@ -282,10 +286,10 @@ class RecordingServer:
         with self.lock:
             return self.holding.get(path, 0)
 
-    def answer(self, path):
+    def answer(self, path, target=None):
         for prefix, value in self.prefixes:
             if path.startswith(prefix):
-                return value
+                return value(target or path) if callable(value) else value
         if path in self.bodies:
             value = self.bodies[path]
             if isinstance(value, tuple):

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -139,6 +140,24 @@ TEST_F(PositionStore, SaveKeepsTheFilesOtherLinesAndPermissions) {
     EXPECT_EQ(readFile(filePath()),
               "; mine\r\n" + positionFile("120", "340") + "[other]\r\nx=y\r\n");
     EXPECT_EQ(permissionsOf(filePath()), 0640u);
+}
+
+// Saves killed before their rename leave their temporary files; the next save clears them, but
+// not the pending file of a save that another running process is making.
+TEST_F(PositionStore, SaveRemovesWhatKilledSavesLeftBehind) {
+    writeFile(filePath(), positionFile("1", "2"));
+    const std::string running = "peizhi.ini.tmp" + std::to_string(::getppid()) + ".0";
+    const std::vector<std::string> planted = {"peizhi.ini.tmp999999999.0",
+                                              "peizhi.ini.tmp999999999.7", running,
+                                              "peizhi.ini.tmpx.1", "other.ini.tmp999999999.0"};
+    for (const std::string& name : planted) writeFile(run_ / name, "[half");
+    placeWindow(340, 120);
+    savePosition(app_.context);
+    EXPECT_EQ(readFile(filePath()), positionFile("120", "340"));
+    std::vector<std::string> kept = {"other.ini.tmp999999999.0", "peizhi.ini", running,
+                                     "peizhi.ini.tmpx.1"};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(run_.names(), kept);
 }
 
 const ReplaceStep AllSteps[] = {ReplaceStep::createTemporary, ReplaceStep::writeTemporary,

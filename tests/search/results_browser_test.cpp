@@ -33,6 +33,33 @@ TEST(ResultsBrowser, NewWindowOpensTheLastOfQuickStatusTexts) {
     EXPECT_EQ(app.desktop.navigations, (std::vector<Text>{"http://a.test/three", ""}));
 }
 
+// A page decides what the pointer last showed: the new-window path takes only web addresses.
+TEST(ResultsBrowser, NewWindowOpensOnlyWebAddresses) {
+    const struct {
+        Text statusText;
+        bool opens;
+    } rows[] = {
+        {"http://a.test/page", true},
+        {"HTTPS://a.test/page", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"data:text/html,<b>x</b>", false},
+        {"about:blank", false},
+        {"sousuo-custom://x", false},
+        {"  http://a.test/", false},
+        {"http", false},
+        {"\xD5\xFD\xD4\xDA\xB4\xF2\xBF\xAA", false},  // a loading message
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.statusText);
+        FakeApp app;
+        onBrowserStatusText(app.context, row.statusText);
+        onBrowserNewWindow(app.context);
+        EXPECT_EQ(app.desktop.navigations,
+                  row.opens ? std::vector<Text>{row.statusText} : std::vector<Text>{});
+    }
+}
+
 TEST(ResultsBrowser, EveryCompletedNavigationRestoresTheNormalPicture) {
     FakeApp app;
     const Text normal = Text(TestContentBase) + "/sousuo/sousuo2.jpg";

@@ -149,6 +149,16 @@ Reply Reply::stallAfter(std::string body, std::size_t sent) {
     return reply;
 }
 
+Reply Reply::dripFeed(std::string body, std::chrono::milliseconds interval, bool withLength) {
+    const std::string head =
+        responseHead(200, "application/octet-stream",
+                     withLength ? std::optional<std::size_t>(body.size()) : std::nullopt);
+    Reply reply = raw(head + body);
+    reply.dripFrom_ = head.size();
+    reply.dripInterval_ = interval;
+    return reply;
+}
+
 Reply Reply::silence() {
     Reply reply;
     reply.silentAfter_ = true;
@@ -184,6 +194,21 @@ struct TestHttpServer::Connection {
     bool silentAfter = false;
     std::size_t holdUntil = 0;
     std::chrono::steady_clock::time_point notBefore;
+    std::size_t dripFrom = 0;
+    std::chrono::milliseconds dripInterval{0};
+    std::chrono::steady_clock::time_point nextDrip;
+
+    // How many bytes may go out now: all of them, or one more of a drip-fed body when its time
+    // has come.
+    std::size_t sendable(std::chrono::steady_clock::time_point now) const {
+        if (dripInterval.count() == 0) return out.size();
+        if (sent < dripFrom) return dripFrom;
+        return now >= nextDrip ? std::min(sent + 1, out.size()) : sent;
+    }
+    // Whether a drip-fed connection waits for its next byte's time rather than for the socket.
+    bool waitsForDrip(std::chrono::steady_clock::time_point now) const {
+        return state == State::writing && sendable(now) == sent && sent < out.size();
+    }
 };
 
 TestHttpServer::TestHttpServer() {
@@ -279,13 +304,20 @@ void TestHttpServer::serve() {
         polled.clear();
         polled.push_back({wakeFd_, POLLIN, 0});
         polled.push_back({accepted < MaxConnections ? listenFd_ : -1, POLLIN, 0});
+        int timeoutMs = -1;
+        const auto now = std::chrono::steady_clock::now();
         for (const auto& connection : connections) {
-            const short events = connection->state == State::writing ? POLLOUT : POLLIN;
+            short events = connection->state == State::writing ? POLLOUT : POLLIN;
+            if (connection->waitsForDrip(now)) {
+                events = 0;
+                const auto wait =
+                    std::chrono::ceil<std::chrono::milliseconds>(connection->nextDrip - now);
+                const int waitMs = static_cast<int>(std::max<std::int64_t>(wait.count(), 0));
+                timeoutMs = timeoutMs < 0 ? waitMs : std::min(timeoutMs, waitMs);
+            }
             polled.push_back({connection->fd.get(), events, 0});
         }
         // A reply sent after a delay wakes the loop when it is due.
-        int timeoutMs = -1;
-        const auto now = std::chrono::steady_clock::now();
         for (const auto& connection : connections) {
             if (connection->state != State::held || connection->notBefore <= now) continue;
             const auto wait =
@@ -302,16 +334,25 @@ void TestHttpServer::serve() {
         // Poll entries 2.. belong to the connections that existed before this round.
         for (std::size_t i = 0; i < connections.size(); ++i) {
             Connection& connection = *connections[i];
-            if (polled[i + 2].revents == 0) continue;
+            const bool dripDue = connection.dripInterval.count() > 0 &&
+                                 connection.state == State::writing &&
+                                 !connection.waitsForDrip(std::chrono::steady_clock::now());
+            if (polled[i + 2].revents == 0 && !dripDue) continue;
             char buffer[65536];
 
             if (connection.state == State::writing) {
-                while (connection.sent < connection.out.size()) {
+                for (;;) {
+                    const auto sendNow = std::chrono::steady_clock::now();
+                    const std::size_t limit = connection.sendable(sendNow);
+                    if (connection.sent >= limit) break;
                     const ssize_t n =
                         ::send(connection.fd.get(), connection.out.data() + connection.sent,
-                               connection.out.size() - connection.sent, MSG_NOSIGNAL);
+                               limit - connection.sent, MSG_NOSIGNAL);
                     if (n > 0) {
                         connection.sent += static_cast<std::size_t>(n);
+                        if (connection.sent > connection.dripFrom) {
+                            connection.nextDrip = sendNow + connection.dripInterval;
+                        }
                     } else {
                         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
                         connection.state = State::closed;
@@ -358,6 +399,8 @@ void TestHttpServer::serve() {
                 connection.silentAfter = reply.silentAfter_;
                 connection.holdUntil = reply.holdUntil_;
                 connection.notBefore = std::chrono::steady_clock::now() + reply.delay_;
+                connection.dripFrom = reply.dripFrom_;
+                connection.dripInterval = reply.dripInterval_;
                 connection.state = State::held;
             }
         }

@@ -46,6 +46,10 @@ public:
     /// Announces the whole body's length, sends its first `sent` bytes, then says nothing more
     /// (the connection stays open until the client gives up or the server stops).
     static Reply stallAfter(std::string body, std::size_t sent);
+    /// Announces the whole body's length (unless withLength is false), then sends the body one
+    /// byte every interval and closes after the last.
+    static Reply dripFeed(std::string body, std::chrono::milliseconds interval,
+                          bool withLength = true);
     /// Reads the request and then says nothing at all.
     static Reply silence();
     /// Exactly these bytes (status line and headers included), then a close.
@@ -64,6 +68,8 @@ private:
     bool silentAfter_ = false;
     std::size_t holdUntil_ = 0;
     std::chrono::milliseconds delay_{0};
+    std::size_t dripFrom_ = 0;                   // bytes before this go out at once
+    std::chrono::milliseconds dripInterval_{0};  // 0: no drip
 };
 
 /// One request as the server received it.

@@ -263,6 +263,72 @@ TEST(FetchAddress, HttpsSpeaksTlsOnTheNamedPort) {
     EXPECT_EQ(hello[1], '\x03');
 }
 
+// The cap holds while the bytes arrive: neither a declared length nor its absence lets a body
+// past it through, and a body of exactly the cap still comes whole.
+TEST(FetchBounds, ABodyPastTheCapIsRefusedWhateverTheHeadersSay) {
+    const std::string atCap = patternBytes(fetch_limits::MaxBodySize);
+    const std::string pastCap = atCap + "x";
+    const struct {
+        const char* name;
+        Reply reply;
+        bool whole;
+    } rows[] = {
+        {"at the cap", Reply::ok(atCap), true},
+        {"past the cap with its length", Reply::ok(pastCap), false},
+        {"past the cap without a length", Reply::okWithoutLength(pastCap), false},
+        {"past the cap under a small length",
+         Reply::raw("HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\n" + pastCap), false},
+    };
+    TestHttpServer server;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        server.on("/guanbi.jpg", row.reply);
+        const FetchResult result = fetchRemoteFileWithStatus(server.url("/guanbi.jpg"));
+        if (row.whole) {
+            EXPECT_TRUE(asString(result.body) == atCap) << result.body.size() << " bytes";
+            EXPECT_EQ(fetchStatusName(result.status), std::string("complete")) << result.error;
+        } else {
+            EXPECT_TRUE(result.body.empty()) << result.body.size() << " bytes";
+            EXPECT_EQ(fetchStatusName(result.status), std::string("tooLarge")) << result.error;
+        }
+    }
+}
+
+// A server that keeps sending a byte now and then is cut off at the overall deadline with what
+// it sent; one that finishes before it comes whole.
+TEST(FetchBounds, ADripFeedEndsAtTheOverallDeadline) {
+    using std::chrono::milliseconds;
+    const struct {
+        const char* name;
+        Reply reply;
+        std::size_t length;
+        FetchStatus status;
+    } rows[] = {
+        {"ends in time", Reply::dripFeed(patternBytes(5), milliseconds(20)), 5, Complete},
+        {"drips past the deadline", Reply::dripFeed(patternBytes(400), milliseconds(20)), 400,
+         FetchStatus::cutShort},
+        {"drips past the deadline without a length",
+         Reply::dripFeed(patternBytes(400), milliseconds(20), false), 400, FetchStatus::cutShort},
+    };
+    TestHttpServer server;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        server.on("/drip", row.reply);
+        const FetchResult result =
+            fetchRemoteFileWithStatus(server.url("/drip"), processFetchAgentSlot(),
+                                      FetchBounds{.overall = milliseconds(2000)});
+        EXPECT_EQ(fetchStatusName(result.status), std::string(fetchStatusName(row.status)))
+            << result.error;
+        const std::string body = asString(result.body);
+        EXPECT_EQ(body, patternBytes(row.length).substr(0, body.size()));
+        if (row.status == Complete) {
+            EXPECT_EQ(body.size(), row.length);
+        } else {
+            EXPECT_LT(body.size(), row.length);
+        }
+    }
+}
+
 // The time-outs are what end these fetches: the servers never close on their own. The test only
 // asserts that each call comes back, well before its own watchdog, with what had arrived.
 TEST(FetchTimeouts, StalledServersReleaseTheCallingThread) {
@@ -273,9 +339,9 @@ TEST(FetchTimeouts, StalledServersReleaseTheCallingThread) {
     server->on("/stalls", Reply::stallAfter(patternBytes(9000), 4000));
 
     auto silent = std::async(std::launch::async, fetchRemoteFileWithStatus, server->url("/silent"),
-                             std::ref(processFetchAgentSlot()));
+                             std::ref(processFetchAgentSlot()), FetchBounds{});
     auto stalls = std::async(std::launch::async, fetchRemoteFileWithStatus, server->url("/stalls"),
-                             std::ref(processFetchAgentSlot()));
+                             std::ref(processFetchAgentSlot()), FetchBounds{});
     const bool returned = silent.wait_for(Watchdog) == std::future_status::ready &&
                           stalls.wait_for(Watchdog) == std::future_status::ready;
     if (!returned) server.reset();  // closing the connections lets the fetches end

@@ -5,10 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <fstream>
 #include <string>
+#include <thread>
 
+#include "../placement/temp_folder.h"
 #include "fake_window.h"
 #include "transport/helper_fetcher.h"
 #include "test_http_server.h"
@@ -19,9 +27,29 @@ namespace {
 using testing::EventLog;
 using testing::FakeFetcher;
 using testing::Reply;
+using testing::TempFolder;
 using testing::TestHttpServer;
 
 bool processGone(pid_t process) { return ::kill(process, 0) != 0 && errno == ESRCH; }
+
+// A fake helper: a shell script in the folder.
+std::string writeScript(const TempFolder& folder, const std::string& name,
+                        const std::string& body) {
+    const std::string path = folder / name;
+    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+    ::chmod(path.c_str(), 0755);
+    return path;
+}
+
+// Waits (up to 10 s) for a child of this process to end and reaps it.
+bool reapedInTime(pid_t child) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (::waitpid(child, nullptr, WNOHANG) == child) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
 
 TEST(HelperFetcher, DownloadsInOneHelperThatEndsWithItsOwner) {
     TestHttpServer server;
@@ -69,8 +97,16 @@ TEST(HelperFetcher, AHelperThatDiesOrTalksNonsenseFailsThatDownloadOnly) {
     server.on("/sousuo/AD.txt", Reply::ok("caption"));
     EventLog log;
     FakeFetcher fallback(log);
-    // true leaves at once; cat echoes the request, which is no answer.
-    for (const char* helper : {"/bin/true", "/bin/cat"}) {
+    TempFolder folder;
+    // true leaves at once; cat echoes the request, which is no answer; the last announces a
+    // body far past any download's and then neither sends it nor leaves.
+    const std::string helpers[] = {
+        "/bin/true",
+        "/bin/cat",
+        writeScript(folder, "nonsense",
+                    "printf '\\377\\377\\377\\377\\377\\377\\377\\177'; exec sleep 600"),
+    };
+    for (const std::string& helper : helpers) {
         SCOPED_TRACE(helper);
         HelperFetcher fetcher(helper, fallback);
         EXPECT_TRUE(fetcher.fetch(server.url("/sousuo/AD.txt")).empty());
@@ -79,6 +115,42 @@ TEST(HelperFetcher, AHelperThatDiesOrTalksNonsenseFailsThatDownloadOnly) {
     }
     EXPECT_TRUE(log.entries().empty());  // a helper that starts is not replaced by the fallback
     EXPECT_TRUE(server.requests().empty());
+}
+
+// A program that ends in the middle of a download takes its helper with it. The program is a child
+// of the test here, killed while its helper is busy; the test adopts orphans so that it sees the
+// helper end.
+TEST(HelperFetcher, TheHelperDiesWithTheProgram) {
+    TempFolder folder;
+    const std::string pidFile = folder / "helper.pid";
+    const std::string helper = writeScript(folder, "busy",
+                                           "echo $$ > '" + pidFile + ".part'; mv '" + pidFile +
+                                               ".part' '" + pidFile + "'; exec sleep 600");
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const pid_t program = ::fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+        EventLog log;
+        FakeFetcher fallback(log);
+        HelperFetcher fetcher(helper, fallback);
+        fetcher.fetch("http://127.0.0.1:1/sousuo/guanbi.jpg");  // never answered
+        ::_exit(0);
+    }
+    pid_t helperPid = -1;
+    for (int i = 0; i < 500 && helperPid < 0; ++i) {
+        std::ifstream(pidFile) >> helperPid;
+        if (helperPid < 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ::kill(program, SIGKILL);
+    ASSERT_TRUE(reapedInTime(program));
+    ASSERT_GT(helperPid, 0) << "the helper did not start";
+    const bool helperEnded = reapedInTime(helperPid);
+    if (!helperEnded) {
+        ::kill(helperPid, SIGKILL);
+        reapedInTime(helperPid);
+    }
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+    EXPECT_TRUE(helperEnded) << "the helper outlived the program";
 }
 
 }  // namespace

@@ -1,16 +1,34 @@
 // The web view module: every WebKit call of the program, loaded by the window on first need.
 
+#include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "core/web_address.h"
 #include "gtk/web_view_api.h"
 
 namespace {
+
+// What the module keeps for one view, owned by the view.
+struct ViewState {
+    const SousuoWebViewCallbacks* callbacks;
+    // The address of the program's latest own navigation, which passes the page filter once.
+    std::string programAddress;
+};
+
+ViewState* stateOf(WebKitWebView* view) {
+    return static_cast<ViewState*>(g_object_get_data(G_OBJECT(view), "sousuo-view-state"));
+}
 
 // The view answers every question a page or the engine would put to the user itself: no script
 // dialog, permission prompt, authentication box or file chooser ever appears.
 gboolean answerScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer) {
     const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
-    if (type == WEBKIT_SCRIPT_DIALOG_CONFIRM || type == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) {
+    if (type == WEBKIT_SCRIPT_DIALOG_CONFIRM ||
+        type == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) {
         webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
     }
     return TRUE;
@@ -28,10 +46,76 @@ gboolean cancelAuthentication(WebKitWebView*, WebKitAuthenticationRequest* reque
 
 gboolean refuse(WebKitWebView*, gpointer, gpointer) { return TRUE; }
 
+// The view never writes a file: a download is cancelled as it starts, before it has a
+// destination. (Responses that would become downloads are refused earlier, in the policy.)
+void cancelDownload(WebKitWebContext*, WebKitDownload* download, gpointer) {
+    g_signal_connect(download, "decide-destination", G_CALLBACK(refuse), nullptr);
+    webkit_download_cancel(download);
+}
+
+// Schemes a page may navigate a frame to. about: covers the empty frames pages make.
+bool pageMayOpen(std::string_view uri) {
+    return sousuo::isWebAddress(uri) || uri.substr(0, 6) == "about:";
+}
+
+// The same address for the filter, whether or not the engine has normalised its escapes.
+bool sameAddress(const char* a, const std::string& b) {
+    if (b == a) return true;
+    char* left = g_uri_unescape_string(a, nullptr);
+    char* right = g_uri_unescape_string(b.c_str(), nullptr);
+    const bool same = left && right && g_strcmp0(left, right) == 0;
+    g_free(left);
+    g_free(right);
+    return same;
+}
+
+bool isAttachment(WebKitURIResponse* response) {
+    SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(response);
+    const char* disposition =
+        headers ? soup_message_headers_get_one(headers, "Content-Disposition") : nullptr;
+    if (!disposition) return false;
+    while (*disposition == ' ' || *disposition == '\t') ++disposition;
+    return g_ascii_strncasecmp(disposition, "attachment", 10) == 0;
+}
+
+gboolean decidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
+                      WebKitPolicyDecisionType type, gpointer) {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+        WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+            WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+        const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+        if (!uri) uri = "";
+        ViewState* state = stateOf(view);
+        if (state && !state->programAddress.empty() &&
+            !webkit_navigation_action_is_redirect(action) &&
+            sameAddress(uri, state->programAddress)) {
+            state->programAddress.clear();  // the program's own navigation: any scheme
+            webkit_policy_decision_use(decision);
+            return TRUE;
+        }
+        if (!pageMayOpen(uri)) {
+            webkit_policy_decision_ignore(decision);
+            return TRUE;
+        }
+        return FALSE;
+    }
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+        auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+        // What the view cannot show would become a download: it is not taken at all.
+        if (!webkit_response_policy_decision_is_mime_type_supported(response) ||
+            isAttachment(webkit_response_policy_decision_get_response(response))) {
+            webkit_policy_decision_ignore(decision);
+            return TRUE;
+        }
+    }
+    return FALSE;  // new-window requests go on to "create", which refuses them
+}
+
 void onMouseTarget(WebKitWebView*, WebKitHitTestResult* hit, guint, gpointer data) {
     const auto* callbacks = static_cast<const SousuoWebViewCallbacks*>(data);
-    const char* uri =
-        webkit_hit_test_result_context_is_link(hit) ? webkit_hit_test_result_get_link_uri(hit) : nullptr;
+    const char* uri = webkit_hit_test_result_context_is_link(hit)
+                          ? webkit_hit_test_result_get_link_uri(hit)
+                          : nullptr;
     callbacks->statusText(callbacks->context, uri ? uri : "");
 }
 
@@ -48,6 +132,94 @@ void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
     callbacks->committed(callbacks->context, uri ? uri : "");
 }
 
+// Failures that the program or the view caused itself (a new navigation, a refused response or
+// download) are not the network's.
+bool stoppedOnPurpose(const GError* error) {
+    return !error || error->domain == WEBKIT_POLICY_ERROR ||
+           error->domain == WEBKIT_DOWNLOAD_ERROR || error->domain == WEBKIT_PLUGIN_ERROR ||
+           g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+           g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+}
+
+gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer data) {
+    if (stoppedOnPurpose(error)) return FALSE;
+    const auto* callbacks = static_cast<const SousuoWebViewCallbacks*>(data);
+    callbacks->loadFailed(callbacks->context, uri ? uri : "");
+    return TRUE;  // no page of the engine's own
+}
+
+gboolean onTlsFailure(WebKitWebView*, gchar* uri, GTlsCertificate*, GTlsCertificateFlags,
+                      gpointer data) {
+    const auto* callbacks = static_cast<const SousuoWebViewCallbacks*>(data);
+    callbacks->loadFailed(callbacks->context, uri ? uri : "");
+    return TRUE;
+}
+
+void onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                            gpointer data) {
+    const auto* callbacks = static_cast<const SousuoWebViewCallbacks*>(data);
+    callbacks->webProcessEnded(callbacks->context,
+                               reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API ? 0 : 1);
+}
+
+void onResponsiveChanged(WebKitWebView* view, GParamSpec*, gpointer data) {
+    const auto* callbacks = static_cast<const SousuoWebViewCallbacks*>(data);
+    callbacks->responsiveness(callbacks->context,
+                              webkit_web_view_get_is_web_process_responsive(view) ? 1 : 0);
+}
+
+// Whether bubblewrap can make the namespaces of the engine's sandbox here; why not otherwise.
+bool sandboxRuns(std::string& why) {
+    char* bwrap = g_find_program_in_path("bwrap");
+    char* proxy = g_find_program_in_path("xdg-dbus-proxy");
+    bool runs = false;
+    if (!bwrap) {
+        why = "bubblewrap (bwrap) is not installed";
+    } else if (!proxy) {
+        why = "xdg-dbus-proxy is not installed";
+    } else {
+        const char* argv[] = {bwrap,
+                              "--unshare-all",
+                              "--die-with-parent",
+                              "--ro-bind",
+                              "/",
+                              "/",
+                              "--proc",
+                              "/proc",
+                              "--dev",
+                              "/dev",
+                              "true",
+                              nullptr};
+        gint status = -1;
+        GError* error = nullptr;
+        runs = g_spawn_sync(nullptr, const_cast<char**>(argv), nullptr,
+                            static_cast<GSpawnFlags>(G_SPAWN_STDOUT_TO_DEV_NULL |
+                                                     G_SPAWN_STDERR_TO_DEV_NULL),
+                            nullptr, nullptr, nullptr, nullptr, &status, &error) &&
+               g_spawn_check_wait_status(status, nullptr);
+        if (error) g_error_free(error);
+        if (!runs) why = "bubblewrap cannot make namespaces here";
+    }
+    g_free(bwrap);
+    g_free(proxy);
+    return runs;
+}
+
+// Settings of the engine, once per process, before its first web process starts.
+void configureContext() {
+    static bool configured = false;
+    if (configured) return;
+    configured = true;
+    WebKitWebContext* context = webkit_web_context_get_default();
+    std::string why;
+    if (sandboxRuns(why)) {
+        webkit_web_context_set_sandbox_enabled(context, TRUE);
+    } else {
+        std::fprintf(stderr, "sousuo: the web engine runs without its sandbox: %s\n", why.c_str());
+    }
+    g_signal_connect(context, "download-started", G_CALLBACK(cancelDownload), nullptr);
+}
+
 // Settings of the view, in one place.
 void configure(WebKitWebView* view) {
     WebKitSettings* settings = webkit_web_view_get_settings(view);
@@ -56,13 +228,22 @@ void configure(WebKitWebView* view) {
 }
 
 GtkWidget* create(const SousuoWebViewCallbacks* callbacks) {
+    configureContext();
     GtkWidget* widget = webkit_web_view_new();
     WebKitWebView* view = WEBKIT_WEB_VIEW(widget);
     configure(view);
+    g_object_set_data_full(G_OBJECT(view), "sousuo-view-state", new ViewState{callbacks, {}},
+                           [](gpointer state) { delete static_cast<ViewState*>(state); });
     gpointer data = const_cast<SousuoWebViewCallbacks*>(callbacks);
     g_signal_connect(view, "mouse-target-changed", G_CALLBACK(onMouseTarget), data);
     g_signal_connect(view, "create", G_CALLBACK(onCreate), data);
     g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), data);
+    g_signal_connect(view, "load-failed", G_CALLBACK(onLoadFailed), data);
+    g_signal_connect(view, "load-failed-with-tls-errors", G_CALLBACK(onTlsFailure), data);
+    g_signal_connect(view, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), data);
+    g_signal_connect(view, "notify::is-web-process-responsive", G_CALLBACK(onResponsiveChanged),
+                     data);
+    g_signal_connect(view, "decide-policy", G_CALLBACK(decidePolicy), nullptr);
     g_signal_connect(view, "script-dialog", G_CALLBACK(answerScriptDialog), nullptr);
     g_signal_connect(view, "permission-request", G_CALLBACK(denyPermission), nullptr);
     g_signal_connect(view, "authenticate", G_CALLBACK(cancelAuthentication), nullptr);
@@ -72,9 +253,24 @@ GtkWidget* create(const SousuoWebViewCallbacks* callbacks) {
     return widget;
 }
 
-void loadUri(GtkWidget* view, const char* uri) { webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), uri); }
+void loadUri(GtkWidget* widget, const char* uri) {
+    WebKitWebView* view = WEBKIT_WEB_VIEW(widget);
+    if (ViewState* state = stateOf(view)) state->programAddress = uri;
+    webkit_web_view_load_uri(view, uri);
+}
 
-constexpr SousuoWebViewApi Api{sousuo::gtk::WebViewApiVersion, create, loadUri};
+void loadPage(GtkWidget* widget, const char* html, const char* address) {
+    WebKitWebView* view = WEBKIT_WEB_VIEW(widget);
+    if (ViewState* state = stateOf(view)) state->programAddress = address;
+    webkit_web_view_load_alternate_html(view, html, address, address);
+}
+
+void endWebProcess(GtkWidget* view) {
+    webkit_web_view_terminate_web_process(WEBKIT_WEB_VIEW(view));
+}
+
+constexpr SousuoWebViewApi Api{sousuo::gtk::WebViewApiVersion, create, loadUri, loadPage,
+                               endWebProcess};
 
 }  // namespace
 

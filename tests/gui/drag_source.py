@@ -1,0 +1,26 @@
+"""A small window whose label can be dragged, carrying one URI: what a file manager or a browser
+offers when the user drags a file or a link. Run with the system's Python (it needs PyGObject):
+drag_source.py URI. Prints "ready" once the window is shown."""
+
+import sys
+
+import gi
+
+gi.require_version("Gdk", "3.0")
+gi.require_version("Gtk", "3.0")
+from gi.repository import Gdk, Gtk  # noqa: E402
+
+uri = sys.argv[1]
+window = Gtk.Window(title="sousuo-drag-source")
+window.set_default_size(200, 100)
+box = Gtk.EventBox()
+box.add(Gtk.Label(label="drag me"))
+window.add(box)
+box.drag_source_set(Gdk.ModifierType.BUTTON1_MASK, [],
+                    Gdk.DragAction.COPY | Gdk.DragAction.LINK)
+box.drag_source_add_uri_targets()
+box.connect("drag-data-get", lambda widget, context, data, info, time: data.set_uris([uri]))
+window.connect("destroy", Gtk.main_quit)
+window.show_all()
+print("ready", flush=True)
+Gtk.main()

@@ -1,0 +1,338 @@
+"""Hostile results pages on the real program: nothing is written to disk, pages cannot take the view
+to local files or other schemes, the web engine runs sandboxed, and a page that spins or crashes
+costs the next search nothing."""
+
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+import urllib.parse
+
+import harness
+
+GREEN = (0, 255, 0)
+RED = (255, 0, 0)
+FULL = "display:block;width:1100px;height:500px"
+
+
+def page(body, background="#00ff00"):
+    return (f'<html><body style="margin:0;background:{background}">{body}</body></html>').encode()
+
+
+def green_link(href):
+    return f'<a href="{href}" style="{FULL}">link</a>'
+
+
+# The pages a query word stands for. Each shows green while it is the page on show.
+ATTACHMENT = (200, b"evil", "text/plain",
+              {"Content-Disposition": 'attachment; filename="keep.txt"'})
+PAGES = {
+    # The four ways a page could start a download.
+    "a": ATTACHMENT,
+    "b": (200, page('<a id="d" href="/file/keep.txt" download="keep.txt">d</a>'
+                    '<script>document.getElementById("d").click()</script>'), "text/html"),
+    "c": (200, page('<script>var a = document.createElement("a");'
+                    'a.href = URL.createObjectURL(new Blob(["evil"], {type: "text/plain"}));'
+                    'a.download = "keep.txt"; document.body.appendChild(a); a.click();'
+                    '</script>'), "text/html"),
+    "d": (200, page('<script>location.href = "/attach";</script>'), "text/html"),
+    # Script navigations to other schemes; the data: page would turn the view red.
+    "e": (200, page('<script>setTimeout(function () { location.href = "file:///etc/passwd"; },'
+                    ' 300)</script>'), "text/html"),
+    "f": (200, page('<script>setTimeout(function () { location.href = '
+                    '"data:text/html,<body style=background:red>"; }, 300)</script>'),
+          "text/html"),
+    "h": (200, page('<script>setTimeout(function () { location.href = "sousuo-x:y"; }, 300)'
+                    '</script>'), "text/html"),
+    # A link under the pointer, then window.open: the view may follow only a web address.
+    "i": (200, page(green_link("file:///etc/passwd") +
+                    '<script>setTimeout(function () { window.open(""); }, 2500)</script>'),
+          "text/html"),
+    "j": (200, page(green_link("data:text/html,<body style=background:red>") +
+                    '<script>setTimeout(function () { window.open(""); }, 2500)</script>'),
+          "text/html"),
+    "k": (200, page(green_link("javascript:document.body.style.background='red'") +
+                    '<script>setTimeout(function () { window.open(""); }, 2500)</script>'),
+          "text/html"),
+    # A page that spins in a script for ever, once it has shown.
+    "s": (200, page('<script>setTimeout(function () { for (;;) {} }, 300)</script>'),
+          "text/html"),
+    "g": (200, page("green"), "text/html"),
+    "r": (200, page("red", "#ff0000"), "text/html"),
+}
+
+
+def results(target):
+    word = urllib.parse.parse_qs(urllib.parse.urlsplit(target).query).get("word", [""])[0]
+    return PAGES.get(word, (404, b"<html>no such page</html>", "text/html"))
+
+
+def children(pid):
+    """Every process below pid."""
+    parents = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as stat:
+                    fields = stat.read().rsplit(")", 1)[1].split()
+                parents[int(entry)] = int(fields[1])
+            except OSError:
+                continue
+    found, frontier = [], [pid]
+    while frontier:
+        parent = frontier.pop()
+        for child, its_parent in parents.items():
+            if its_parent == parent:
+                found.append(child)
+                frontier.append(child)
+    return found
+
+
+def web_processes(pid):
+    result = []
+    for child in children(pid):
+        try:
+            with open(f"/proc/{child}/comm") as comm:
+                if comm.read().startswith("WebKitWebProces"):
+                    result.append(child)
+        except OSError:
+            continue
+    return result
+
+
+class HostilePagesTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.session = harness.XSession()
+        cls.content = harness.RecordingServer(harness.CONTENT_PORT, harness.content_folder())
+        cls.search = harness.RecordingServer(harness.SEARCH_PORT)
+        cls.search.prefixes.append(("/baidu", results))
+        cls.search.prefixes.append(("/file/", (200, b"evil", "text/plain")))
+        cls.search.prefixes.append(("/attach", ATTACHMENT))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.search.close()
+        cls.content.close()
+        cls.session.close()
+
+    def setUp(self):
+        self.program = harness.Program(self.session, harness.binary())
+        self.addCleanup(self.program.close)
+        self.program.wait_window()
+        harness.wait_for(lambda: any(p.endswith("xxbt.txt") for p in self.content.paths()),
+                         what="the start-up downloads")
+        self.left, self.top = self.program.geometry()[:2]
+        self.program.activate()
+
+    def search_for(self, word):
+        before = len(self.search.paths())
+        self.program.click(150, 16)
+        self.program.key("ctrl+a", "BackSpace")
+        self.program.type_text(word)
+        self.program.key("Return")
+        harness.wait_for(lambda: any(f"word={word}" in p for p in self.search.paths()[before:]),
+                         what=f"the search for {word}")
+
+    def view_pixel(self):
+        return self.session.pixel(self.left + 300, self.top + 200)
+
+    def wait_view(self, colour, what, timeout=20):
+        harness.wait_for(lambda: self.view_pixel() == colour, timeout, what=what)
+
+    def test_no_page_writes_a_file(self):
+        home = self.session.home
+        downloads = os.path.join(home, "Downloads")
+        os.makedirs(downloads, exist_ok=True)
+        planted = [os.path.join(home, "keep.txt"), os.path.join(downloads, "keep.txt")]
+        for path in planted:
+            with open(path, "w") as f:
+                f.write("mine")
+        for word in "abcd":
+            with self.subTest(page=word):
+                self.search_for(word)
+                if word == "d":
+                    harness.wait_for(lambda: "/attach" in self.search.paths(),
+                                     what="the attachment")
+                time.sleep(2)  # time for a download to have started and written
+                written = [os.path.join(folder, name)
+                           for folder, _, names in os.walk(home) for name in names
+                           if "keep" in name or name.endswith((".wkdownload", ".part"))]
+                self.assertEqual(sorted(written), sorted(planted))
+                for path in planted:
+                    with open(path) as f:
+                        self.assertEqual(f.read(), "mine")
+
+    def test_pages_cannot_open_other_schemes(self):
+        for word in "efhijk":
+            with self.subTest(page=word):
+                self.search_for(word)
+                self.wait_view(GREEN, "the page")
+                # Rest the pointer on the page's link, so that it is the last status text.
+                for offset in (0, 10):
+                    self.session.run(["xdotool", "mousemove", "--sync",
+                                      str(self.left + 300 + offset), str(self.top + 200)])
+                time.sleep(3.5)  # past the page's script
+                self.assertEqual(self.view_pixel(), GREEN)
+        self.assertEqual(len(self.program.visible_windows()), 1)
+
+    def test_the_web_process_runs_sandboxed_or_says_why_not(self):
+        self.search_for("g")
+        self.wait_view(GREEN, "the page")
+        output = self.program.output()
+        if "runs without its sandbox" in output:
+            # Where the system cannot run it, the program says so once and runs as before.
+            self.assertEqual(output.count("runs without its sandbox"), 1, output)
+            return
+        processes = web_processes(self.program.process.pid)
+        self.assertTrue(processes, "no web process found")
+        own = os.readlink(f"/proc/{self.program.process.pid}/ns/pid")
+        for process in processes:
+            self.assertNotEqual(os.readlink(f"/proc/{process}/ns/pid"), own)
+
+    def drop(self, uri, colour, what):
+        """Drags uri from a window of another program onto the results view, and waits for the
+        view to show colour (the source must live until the view has taken the data)."""
+        source = subprocess.Popen(
+            ["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "drag_source.py"), uri],
+            env=self.session.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.addCleanup(source.stdout.close)
+        self.addCleanup(source.wait)
+        self.addCleanup(source.kill)
+        self.assertEqual(source.stdout.readline().strip(), "ready")
+        ids = harness.wait_for(lambda: self.session.run(
+            ["xdotool", "search", "--onlyvisible", "--name", "sousuo-drag-source"]).split(),
+            what="the drag source")
+        out = self.session.run(["xdotool", "getwindowgeometry", "--shell", ids[0]])
+        where = dict(line.split("=") for line in out.split())
+        x, y = int(where["X"]) + 30, int(where["Y"]) + 30
+        run = self.session.run
+        run(["xdotool", "mousemove", "--sync", str(x), str(y)])
+        run(["xdotool", "mousedown", "1"])
+        target = (self.left + 300, self.top + 200)
+        for step in range(1, 21):
+            run(["xdotool", "mousemove", "--sync", str(x + (target[0] - x) * step // 20),
+                 str(y + (target[1] - y) * step // 20)])
+            time.sleep(0.02)
+        run(["xdotool", "mousemove", str(target[0] + 3), str(target[1] + 3)])
+        time.sleep(0.3)
+        run(["xdotool", "mouseup", "1"])
+        self.wait_view(colour, what)
+        source.kill()
+        source.wait()
+
+    def test_a_dropped_file_or_link_opens_every_time(self):
+        folder = tempfile.mkdtemp(prefix="sousuo-drop-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        local = os.path.join(folder, "local page.html")
+        with open(local, "wb") as f:
+            f.write(page("local", "#0000ff"))
+        file_uri = "file://" + urllib.parse.quote(local)
+        link = "http://127.0.0.1:%d/baidu?&ie=utf-8&word=r" % harness.SEARCH_PORT
+        for attempt in range(3):
+            with self.subTest(attempt=attempt):
+                self.search_for("g")
+                self.wait_view(GREEN, "the results page")
+                self.drop(file_uri, (0, 0, 255), "the dropped file")
+                self.drop(link, RED, "the dropped link")
+
+    def test_after_a_spinning_page_the_next_search_works(self):
+        self.search_for("s")
+        self.wait_view(GREEN, "the spinning page")
+        time.sleep(1)
+        spinning = web_processes(self.program.process.pid)
+        self.search_for("r")
+        self.wait_view(RED, "the next search's page")
+        # The process that spun has been ended.
+        harness.wait_for(lambda: not set(spinning) & set(web_processes(self.program.process.pid)),
+                         what="the spinning process to end")
+
+    def test_a_page_that_stops_answering_is_ended_for_the_programs_page(self):
+        self.search_for("s")
+        self.wait_view(GREEN, "the spinning page")
+        turn = [0]
+
+        def ended():
+            # Clicks and keys that the page cannot answer are what show the engine that it has
+            # stopped answering.
+            turn[0] += 1
+            if turn[0] % 2:
+                self.program.click(300 + turn[0] % 20, 200)
+            else:
+                self.program.key("Tab")
+            return self.view_pixel() == (255, 255, 255)
+        harness.wait_for(ended, 40, interval=0.5, what="the program's page")
+        self.search_for("r")
+        self.wait_view(RED, "the next search's page", timeout=5)
+
+    def test_a_crashed_page_is_loaded_again_once(self):
+        self.search_for("g")
+        self.wait_view(GREEN, "the page")
+
+        def crash():
+            processes = web_processes(self.program.process.pid)
+            self.assertTrue(processes, "no web process found")
+            for process in processes:
+                os.kill(process, signal.SIGKILL)
+
+        def loads():
+            return sum("word=g" in p for p in self.search.paths())
+        crash()
+        harness.wait_for(lambda: loads() == 2, what="the page loaded again")
+        self.wait_view(GREEN, "the page again")
+        # A second crash of the same page: the program's own page (white), no third load.
+        harness.wait_for(lambda: web_processes(self.program.process.pid), what="a web process")
+        crash()
+        harness.wait_for(lambda: self.view_pixel() == (255, 255, 255), what="the program's page")
+        self.assertEqual(loads(), 2)
+
+
+class UnreachableTest(unittest.TestCase):
+    """No search server: the program's own page, in Chinese, with a retry link that works."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = harness.XSession()
+        cls.content = harness.RecordingServer(harness.CONTENT_PORT, harness.content_folder())
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.content.close()
+        cls.session.close()
+
+    def test_a_failed_search_shows_the_programs_page_and_retries(self):
+        program = harness.Program(self.session, harness.binary())
+        self.addCleanup(program.close)
+        program.wait_window()
+        harness.wait_for(lambda: any(p.endswith("xxbt.txt") for p in self.content.paths()),
+                         what="the start-up downloads")
+        left, top = program.geometry()[:2]
+        program.activate()
+        program.click(150, 16)
+        program.type_text("g")
+        program.key("Return")
+        program.wait_geometry((left, top, 1142, 567))
+        # The normal picture comes back when the program's page is shown.
+        harness.wait_for(lambda: "/sousuo/sousuo2.jpg" in self.content.paths(),
+                         what="the normal picture")
+        # A white page of the program's own, not the engine's.
+        harness.wait_for(lambda: self.session.pixel(left + 1000, top + 400) == (255, 255, 255),
+                         what="the program's page")
+        search = harness.RecordingServer(harness.SEARCH_PORT)
+        self.addCleanup(search.close)
+        search.prefixes.append(("/baidu", (200, page("green"), "text/html")))
+        # The retry link is the page's only link: Tab reaches it, Return follows it.
+        program.click(1000, 400)
+        program.key("Tab")
+        program.key("Return")
+        harness.wait_for(lambda: any("word=g" in p for p in search.paths()),
+                         what="the retry")
+        harness.wait_for(lambda: self.session.pixel(left + 300, top + 200) == GREEN,
+                         what="the results after the retry")
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,52 @@
+"""One whole run of the real program: start, search, reset, close. scripts/test also runs it on a
+build with AddressSanitizer and UndefinedBehaviorSanitizer, where any report fails it."""
+
+import unittest
+
+import harness
+
+RESULTS = b'<html><body style="margin:0;background:#00ff00">results</body></html>'
+REPORTS = ("AddressSanitizer", "LeakSanitizer", "runtime error:", "UndefinedBehaviorSanitizer")
+
+
+class SmokeTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.session = harness.XSession()
+        cls.content = harness.RecordingServer(harness.CONTENT_PORT, harness.content_folder())
+        cls.search = harness.RecordingServer(harness.SEARCH_PORT)
+        cls.search.prefixes.append(("/baidu", (200, RESULTS, "text/html")))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.search.close()
+        cls.content.close()
+        cls.session.close()
+
+    def test_start_search_reset_close(self):
+        program = harness.Program(self.session, harness.binary())
+        self.addCleanup(program.close)
+        program.wait_window(timeout=60)
+        harness.wait_for(lambda: any(p.endswith("xxbt.txt") for p in self.content.paths()), 60,
+                         what="the start-up downloads")
+        left, top = program.geometry()[:2]
+        program.activate()
+        program.click(150, 16)
+        program.type_text("abc")
+        program.key("Return")
+        program.wait_geometry((left, top, 1142, 567), timeout=60)
+        harness.wait_for(lambda: self.session.pixel(left + 300, top + 200) == (0, 255, 0), 60,
+                         what="the results page")
+        harness.wait_for(lambda: "/sousuo/sousuo2.jpg" in self.content.paths(), 60,
+                         what="the normal picture")
+        program.click(402, 16)  # reset
+        program.wait_geometry((left, top, 455, 33), timeout=60)
+        program.click(12, 16)  # close
+        self.assertEqual(program.wait_exit(60), 0, program.output())
+        output = program.output()
+        for report in REPORTS:
+            self.assertNotIn(report, output)
+
+
+if __name__ == "__main__":
+    unittest.main()
