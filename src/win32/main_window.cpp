@@ -138,10 +138,10 @@ void MainWindow::buildControls() {
                 break;
         }
         if (handle == nullptr) continue;
-        const std::wstring name = widen(entry.accessibleName, Utf8CodePage);
-        if (entry.control != Control::queryEdit && entry.control != Control::dragLabel &&
-            entry.control != Control::bannerLabel) {
-            SetWindowTextW(handle, name.c_str());
+        // The picture boxes draw no text of their own: their window text names them for
+        // assistive tools. (The group box and the results' host would draw theirs.)
+        if (entry.kind == ControlKind::pictureBox) {
+            SetWindowTextW(handle, widen(entry.accessibleName, Utf8CodePage).c_str());
         }
         handles_[entry.control] = handle;
     }
