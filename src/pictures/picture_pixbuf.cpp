@@ -10,13 +10,11 @@
 #include <mutex>
 #include <vector>
 
+#include "pictures/picture_checks.h"
 #include "pictures/picture_decoders.h"
 
 namespace sousuo {
 namespace {
-
-// Keeps a frame count of many tiny frames from turning into millions of small allocations.
-constexpr std::size_t MaxFrames = 4096;
 
 // Both the window thread and the start-up worker decode pictures. gdk-pixbuf loads its modules
 // lazily and does not promise that every module may run on two threads at once, so one decode
@@ -72,106 +70,6 @@ void onAreaUpdated(GdkPixbufLoader*, int, int y, int, int height, gpointer data)
     }
 }
 
-std::uint32_t littleEndian32(const Bytes& bytes, std::size_t at) {
-    return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
-           static_cast<std::uint32_t>(bytes[at + 2]) << 16 |
-           static_cast<std::uint32_t>(bytes[at + 3]) << 24;
-}
-
-// The bitmap and icon modules size buffers from two fields of the info header before they check
-// them: the header's own length (four bytes could ask for 4 GiB; no header is longer than 124
-// bytes) and the palette's colour count (read as a signed number, so 0xFFFFFFFF passes their check
-// and asks for 4 GiB; and multiplied by 4 in 32 bits, even where the depth needs no palette). Both
-// are checked here first, for the header that starts at `at`.
-bool infoHeaderFits(const Bytes& bytes, std::size_t at) {
-    if (bytes.size() < at + 4) return false;
-    const std::uint32_t infoSize = littleEndian32(bytes, at);
-    if (infoSize < 12 || infoSize > 124) return false;
-    if (infoSize < 40 || bytes.size() < at + 36) return true;  // no colour count to check
-    // Deeper pictures need no palette; a table for them still has at most 256 colours.
-    const unsigned bits = bytes[at + 14] | bytes[at + 15] << 8;
-    return littleEndian32(bytes, at + 32) <= (1u << (bits < 8 ? bits : 8));
-}
-
-// Every image that an icon's directory lists must lie inside the file (the icon module fills the
-// colour rows first and the transparency mask after them, so the rows alone cannot show a cut
-// mask) and start with a sound info header. Images stored as PNG are not read by the module.
-bool iconDirectoryFits(const Bytes& bytes) {
-    constexpr std::size_t HeaderSize = 6;
-    constexpr std::size_t EntrySize = 16;
-    constexpr std::size_t InfoHeaderSize = 40;
-    const std::size_t count = static_cast<std::size_t>(bytes[4] | bytes[5] << 8);
-    if (bytes.size() < HeaderSize + count * EntrySize) return false;
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t entry = HeaderSize + i * EntrySize;
-        const std::uint64_t size = littleEndian32(bytes, entry + 8);
-        const std::uint64_t offset = littleEndian32(bytes, entry + 12);
-        if (size < InfoHeaderSize || offset + size > bytes.size()) return false;
-        if (!infoHeaderFits(bytes, static_cast<std::size_t>(offset))) return false;
-    }
-    return true;
-}
-
-// A bitmap's info header, and where its pixels start: the module grows its buffer up to that
-// offset, so it must lie inside the file.
-bool bitmapHeadersFit(const Bytes& bytes) {
-    constexpr std::size_t PixelsOffsetAt = 10;
-    constexpr std::size_t InfoAt = 14;  // after the file header
-    return bytes.size() >= InfoAt && littleEndian32(bytes, PixelsOffsetAt) <= bytes.size() &&
-           infoHeaderFits(bytes, InfoAt);
-}
-
-std::size_t colourTableSize(std::uint8_t flags) {
-    return (flags & 0x80) != 0 ? std::size_t{3} << ((flags & 7) + 1) : 0;
-}
-
-// The GIF module trusts the image descriptors. It decodes every frame while it loads, into a buffer
-// of the frame's own width x height, a product it takes as a signed int: 65535 x 65535 wraps, asks
-// for exabytes, and the failed allocation aborts the process. And when it clears a frame that lies
-// outside the logical screen it computes a negative length and writes far out of bounds. So the
-// frames are listed here first, walking the blocks as the module does (bytes that start no block
-// are skipped): each must lie within the screen, as the format requires, and together they must
-// fit the budget and the frame count, as the composited frames will have to.
-bool gifFramesFit(const Bytes& bytes) {
-    constexpr std::size_t ScreenEnd = 13;  // signature and logical screen descriptor
-    if (bytes.size() < ScreenEnd) return false;
-    const int screenWidth = bytes[6] | bytes[7] << 8;
-    const int screenHeight = bytes[8] | bytes[9] << 8;
-    std::size_t at = ScreenEnd + colourTableSize(bytes[10]);
-    const auto skipSubBlocks = [&] {
-        while (at < bytes.size()) {
-            const std::size_t length = bytes[at++];
-            if (length == 0) return;
-            at += length;
-        }
-    };
-    std::size_t frames = 0;
-    std::size_t usedBytes = 0;
-    while (at < bytes.size()) {
-        const std::uint8_t introducer = bytes[at++];
-        if (introducer == 0x3B) break;  // trailer
-        if (introducer == 0x21) {       // extension: a label, then sub-blocks
-            ++at;
-            skipSubBlocks();
-        } else if (introducer == 0x2C) {  // image descriptor
-            if (at + 9 > bytes.size()) break;
-            const int left = bytes[at] | bytes[at + 1] << 8;
-            const int top = bytes[at + 2] | bytes[at + 3] << 8;
-            const int width = bytes[at + 4] | bytes[at + 5] << 8;
-            const int height = bytes[at + 6] | bytes[at + 7] << 8;
-            at += 9 + colourTableSize(bytes[at + 8]) + 1;  // and the LZW code size
-            if (++frames > MaxFrames) return false;
-            if (left + width > screenWidth || top + height > screenHeight) return false;
-            if (width > 0 && height > 0) {
-                if (!fitsPictureBudget(width, height, usedBytes)) return false;
-                usedBytes += static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-            }
-            skipSubBlocks();
-        }
-    }
-    return true;
-}
-
 /// Owns a loader; closes it before the last reference goes, as gdk-pixbuf requires.
 class LoaderOwner {
 public:
@@ -212,7 +110,7 @@ bool appendFrame(Picture& picture, const GdkPixbuf* pixbuf, int delayMs, std::si
     const int channels = gdk_pixbuf_get_n_channels(pixbuf);
     if (gdk_pixbuf_get_colorspace(pixbuf) != GDK_COLORSPACE_RGB ||
         gdk_pixbuf_get_bits_per_sample(pixbuf) != 8 || (channels != 3 && channels != 4) ||
-        picture.frames.size() >= MaxFrames || !fitsPictureBudget(width, height, usedBytes)) {
+        picture.frames.size() >= MaxPictureFrames || !fitsPictureBudget(width, height, usedBytes)) {
         return false;
     }
     const guint8* pixels = gdk_pixbuf_read_pixels(pixbuf);

@@ -3,12 +3,14 @@
 // (name look-ups and TLS sessions), together with the request headers that never change.
 // Connections are not shared: each fetch opens and closes its own.
 
+#include <curl/curl.h>
+
 #include <array>
 #include <atomic>
 #include <memory>
 #include <mutex>
 
-#include <curl/curl.h>
+#include "transport/request_headers.h"
 
 namespace sousuo {
 
@@ -17,7 +19,7 @@ namespace sousuo {
 class FetchAgent {
 public:
     /// The user agent every request names.
-    static constexpr const char* UserAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
+    static constexpr const char* UserAgent = request_headers::UserAgent;
 
     /// Sets up libcurl for the process (once) and opens a share handle; nullptr on failure.
     static std::unique_ptr<FetchAgent> open();

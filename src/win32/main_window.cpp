@@ -1,0 +1,282 @@
+#include "win32/main_window.h"
+
+#include <commctrl.h>
+
+#include "win32/wide_text.h"
+
+namespace sousuo::win32 {
+namespace {
+
+constexpr const wchar_t* ClassName = L"SousuoStrip";
+
+void registerClass() {
+    static const bool registered = [] {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = [](HWND window, UINT message, WPARAM first, LPARAM second) {
+            return DefWindowProcW(window, message, first, second);
+        };
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+        windowClass.lpszClassName = ClassName;
+        return RegisterClassW(&windowClass) != 0;
+    }();
+    (void)registered;
+}
+
+RECT primaryMonitorArea() {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &info);
+    return info.rcMonitor;
+}
+
+int modifiersNow() {
+    const auto down = [](int key) { return (GetKeyState(key) & 0x8000) != 0; };
+    return (down(VK_SHIFT) ? 1 : 0) | (down(VK_CONTROL) ? 2 : 0) | (down(VK_MENU) ? 4 : 0);
+}
+
+// The label styles: the drag handle in small plain text, the banner in magenta on yellow.
+LabelStyle dragStyle() {
+    LabelStyle style;
+    style.fontPixels = 9;
+    return style;
+}
+
+LabelStyle bannerStyle() {
+    LabelStyle style;
+    style.fontPixels = 16;
+    style.foreground = RGB(255, 0, 255);
+    style.ownBackground = true;
+    style.background = RGB(216, 216, 0);
+    style.border = true;
+    style.centred = true;
+    return style;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(EventSink sink) : sink_(std::move(sink)) {
+    registerClass();
+    const RECT screen = primaryMonitorArea();
+    const int left = screen.left + (screen.right - screen.left - CollapsedSize.width) / 2;
+    const int top = screen.top + (screen.bottom - screen.top - CollapsedSize.height) / 2;
+    window_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, ClassName,
+                              wideOf(Text(ProgramVersion)).c_str(), WS_POPUP | WS_CLIPCHILDREN,
+                              left, top, CollapsedSize.width, CollapsedSize.height, nullptr,
+                              nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (window_ == nullptr) return;
+    handles_[Control::mainWindow] = window_;
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&procedure));
+    buildControls();
+}
+
+MainWindow::~MainWindow() { destroy(); }
+
+void MainWindow::buildControls() {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    const auto press = [this](Event event) { return [this, event] { sink_(event, {}); }; };
+    for (const ControlLayout& entry : WindowLayout) {
+        const WindowPoint place = windowPlaceOf(entry.control);
+        HWND handle = nullptr;
+        switch (entry.control) {
+            case Control::mainWindow:
+                continue;
+            case Control::dragLabel:
+            case Control::bannerLabel: {
+                const bool drag = entry.control == Control::dragLabel;
+                auto label = std::make_unique<Label>(
+                    window_, place.x, place.y, entry.width, entry.height,
+                    drag ? dragStyle() : bannerStyle(),
+                    press(drag ? Event::dragLeftDown : Event::bannerLeftDown));
+                if (drag) label->setCaption(L"按我移动");
+                handle = label->handle();
+                labels_[entry.control] = std::move(label);
+                break;
+            }
+            case Control::closeButton:
+            case Control::resetButton:
+            case Control::searchButton: {
+                static constexpr std::pair<Control, Event> Presses[] = {
+                    {Control::closeButton, Event::closeLeftDown},
+                    {Control::resetButton, Event::resetLeftDown},
+                    {Control::searchButton, Event::searchLeftDown},
+                };
+                Event event = Event::closeLeftDown;
+                for (const auto& [control, pressEvent] : Presses) {
+                    if (control == entry.control) event = pressEvent;
+                }
+                auto box = std::make_unique<PictureBox>(window_, place.x, place.y, entry.width,
+                                                        entry.height, press(event));
+                handle = box->handle();
+                pictures_[entry.control] = std::move(box);
+                break;
+            }
+            case Control::queryEdit:
+                handle = CreateWindowExW(
+                    WS_EX_CLIENTEDGE, WC_EDITW, L"",
+                    WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | ES_AUTOHSCROLL, place.x,
+                    place.y, entry.width, entry.height, window_, nullptr, instance, nullptr);
+                SendMessageW(handle, WM_SETFONT,
+                             reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+                SetWindowSubclass(handle, &editProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
+                break;
+            case Control::toolbarGroup:
+                handle = CreateWindowExW(0, WC_BUTTONW, L"",
+                                         WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_GROUPBOX,
+                                         place.x, place.y, entry.width, entry.height, window_,
+                                         nullptr, instance, nullptr);
+                break;
+            case Control::resultsBrowser:
+                // The results browser's host: an empty child window until the browser fills it.
+                handle = CreateWindowExW(
+                    0, WC_STATICW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, place.x, place.y,
+                    entry.width, entry.height, window_, nullptr, instance, nullptr);
+                break;
+        }
+        if (handle == nullptr) continue;
+        const std::wstring name = widen(entry.accessibleName, Utf8CodePage);
+        if (entry.control != Control::queryEdit && entry.control != Control::dragLabel &&
+            entry.control != Control::bannerLabel) {
+            SetWindowTextW(handle, name.c_str());
+        }
+        handles_[entry.control] = handle;
+    }
+    // A control earlier in the layout lies above a later one: each goes to the bottom in turn.
+    for (const ControlLayout& entry : WindowLayout) {
+        if (HWND handle = handleOf(entry.control); handle != nullptr && handle != window_) {
+            SetWindowPos(handle, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
+    }
+}
+
+HWND MainWindow::handleOf(Control control) const {
+    const auto found = handles_.find(control);
+    return found == handles_.end() ? nullptr : found->second;
+}
+
+std::optional<Control> MainWindow::controlOf(HWND handle) const {
+    for (const auto& [control, candidate] : handles_) {
+        if (candidate == handle) return control;
+    }
+    return std::nullopt;
+}
+
+PictureBox* MainWindow::pictureBox(Control control) const {
+    const auto found = pictures_.find(control);
+    return found == pictures_.end() ? nullptr : found->second.get();
+}
+
+Label* MainWindow::label(Control control) const {
+    const auto found = labels_.find(control);
+    return found == labels_.end() ? nullptr : found->second.get();
+}
+
+std::pair<int, int> MainWindow::controlPlace(Control control) const {
+    HWND handle = handleOf(control);
+    if (handle == nullptr || handle == window_) return {0, 0};
+    RECT rect{};
+    GetWindowRect(handle, &rect);
+    MapWindowPoints(HWND_DESKTOP, window_, reinterpret_cast<POINT*>(&rect), 2);
+    int x = rect.left;
+    int y = rect.top;
+    const ControlLayout& entry = layoutOf(control);
+    if (entry.parent != Control::mainWindow) {
+        const auto [parentLeft, parentTop] = controlPlace(entry.parent);
+        x -= parentLeft;
+        y -= parentTop;
+    }
+    return {x, y};
+}
+
+std::pair<int, int> MainWindow::controlSize(Control control) const {
+    HWND handle = handleOf(control);
+    if (handle == nullptr) return {0, 0};
+    RECT rect{};
+    GetWindowRect(handle, &rect);
+    return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+void MainWindow::placeControl(Control control, int left, int top) {
+    HWND handle = handleOf(control);
+    if (handle == nullptr || handle == window_) return;
+    const ControlLayout& entry = layoutOf(control);
+    if (entry.parent != Control::mainWindow) {
+        const auto [parentLeft, parentTop] = controlPlace(entry.parent);
+        left += parentLeft;
+        top += parentTop;
+    }
+    SetWindowPos(handle, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void MainWindow::sizeControl(Control control, int width, int height) {
+    HWND handle = handleOf(control);
+    if (handle == nullptr || handle == window_) return;
+    SetWindowPos(handle, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+std::pair<int, int> MainWindow::windowSize() const { return controlSize(Control::mainWindow); }
+
+void MainWindow::setWindowSize(int width, int height) {
+    SetWindowPos(window_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void MainWindow::show() {
+    ShowWindow(window_, SW_SHOWNORMAL);
+    SetForegroundWindow(window_);
+    if (HWND edit = handleOf(Control::queryEdit)) SetFocus(edit);
+}
+
+void MainWindow::destroy() {
+    if (window_ != nullptr) DestroyWindow(window_);
+}
+
+void MainWindow::reportDestroy() {
+    if (destroyReported_) return;
+    destroyReported_ = true;
+    sink_(Event::willBeDestroyed, {});
+}
+
+LRESULT CALLBACK MainWindow::procedure(HWND window, UINT message, WPARAM first, LPARAM second) {
+    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr) return DefWindowProcW(window, message, first, second);
+    switch (message) {
+        case WM_CLOSE:
+            // A close request from the system (Alt+F4) always goes on to destroy the window; it
+            // is reported while the window still stands where it is.
+            self->reportDestroy();
+            DestroyWindow(window);
+            return 0;
+        case WM_DESTROY:
+            self->reportDestroy();
+            // The children go with the window: forget them before their owners do.
+            self->pictures_.clear();
+            self->labels_.clear();
+            self->handles_.clear();
+            self->window_ = nullptr;
+            SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+            PostQuitMessage(0);
+            return 0;
+        default:
+            return DefWindowProcW(window, message, first, second);
+    }
+}
+
+LRESULT CALLBACK MainWindow::editProcedure(HWND window, UINT message, WPARAM first, LPARAM second,
+                                           UINT_PTR, DWORD_PTR data) {
+    auto* self = reinterpret_cast<MainWindow*>(data);
+    if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
+        EventArgs args;
+        args.keyCode = static_cast<int>(first);
+        args.modifiers = modifiersNow();
+        self->sink_(Event::queryKeyDown, args);
+        if (!IsWindow(window)) return 0;  // the handler ended the program's window
+    }
+    // Enter has nothing to do in a one-line field; without this it would beep.
+    if (message == WM_CHAR && (first == L'\r' || first == L'\n')) return 0;
+    if (message == WM_NCDESTROY) RemoveWindowSubclass(window, &editProcedure, 1);
+    return DefSubclassProc(window, message, first, second);
+}
+
+}  // namespace sousuo::win32

@@ -1,0 +1,74 @@
+#pragma once
+// MainWindow and its eight controls, built from the window layout, with their events mapped to the
+// program's events. Window thread only.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "app/events.h"
+#include "core/window_layout.h"
+#include "win32/label.h"
+#include "win32/picture_box.h"
+#include "win32/windows_api.h"
+
+namespace sousuo::win32 {
+
+/// Receives every event that runs program code; the program passes it to dispatchEvent.
+using EventSink = std::function<void(Event, const EventArgs&)>;
+
+class MainWindow {
+public:
+    /// Creates the window hidden at 455 x 33, centred on the primary monitor, with its controls:
+    /// top-most, without a frame, as a tool window (no task-bar button).
+    explicit MainWindow(EventSink sink);
+    ~MainWindow();
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    /// False once the native window has been destroyed.
+    bool alive() const { return window_ != nullptr; }
+    HWND window() const { return window_; }
+
+    /// The native window of a control (the window itself for mainWindow); null once destroyed.
+    HWND handleOf(Control control) const;
+    /// The control whose native window this is, if any.
+    std::optional<Control> controlOf(HWND handle) const;
+
+    PictureBox* pictureBox(Control control) const;
+    Label* label(Control control) const;
+
+    /// A child control's place relative to its parent, and its size, as laid out now.
+    std::pair<int, int> controlPlace(Control control) const;
+    std::pair<int, int> controlSize(Control control) const;
+    /// Moves or sizes a child control (parent-relative coordinates).
+    void placeControl(Control control, int left, int top);
+    void sizeControl(Control control, int width, int height);
+
+    /// The window's size; setting one dimension keeps the other and the top-left corner.
+    std::pair<int, int> windowSize() const;
+    void setWindowSize(int width, int height);
+
+    /// Shows the window and puts the keyboard focus into queryEdit.
+    void show();
+    /// Destroys the window; its destroy event is still reported to the sink.
+    void destroy();
+
+private:
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM first, LPARAM second);
+    static LRESULT CALLBACK editProcedure(HWND window, UINT message, WPARAM first, LPARAM second,
+                                          UINT_PTR id, DWORD_PTR self);
+    void buildControls();
+    void reportDestroy();
+
+    EventSink sink_;
+    HWND window_ = nullptr;
+    std::map<Control, HWND> handles_;
+    std::map<Control, std::unique_ptr<PictureBox>> pictures_;
+    std::map<Control, std::unique_ptr<Label>> labels_;
+    bool destroyReported_ = false;  // the will-be-destroyed event comes at most once
+};
+
+}  // namespace sousuo::win32

@@ -1,0 +1,148 @@
+#include "win32/picture_box.h"
+
+#include <algorithm>
+
+#include "core/window_access.h"
+#include "pictures/picture_layout.h"
+
+namespace sousuo::win32 {
+namespace {
+
+constexpr UINT_PTR FrameTimer = 1;
+constexpr const wchar_t* ClassName = L"SousuoPictureBox";
+
+void registerClass() {
+    static const bool registered = [] {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = [](HWND window, UINT message, WPARAM first, LPARAM second) {
+            return DefWindowProcW(window, message, first, second);
+        };
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.lpszClassName = ClassName;
+        return RegisterClassW(&windowClass) != 0;
+    }();
+    (void)registered;
+}
+
+// The blend takes premultiplied blue, green, red, alpha; the decoders give straight RGBA.
+void toPremultipliedBgra(PictureFrame& frame) {
+    for (std::size_t i = 0; i + 3 < frame.rgba.size(); i += 4) {
+        std::uint8_t* p = frame.rgba.data() + i;
+        const unsigned a = p[3];
+        const std::uint8_t r = static_cast<std::uint8_t>(p[0] * a / 255);
+        const std::uint8_t g = static_cast<std::uint8_t>(p[1] * a / 255);
+        const std::uint8_t b = static_cast<std::uint8_t>(p[2] * a / 255);
+        p[0] = b;
+        p[1] = g;
+        p[2] = r;
+    }
+}
+
+}  // namespace
+
+PictureBox::PictureBox(HWND parent, int left, int top, int width, int height,
+                       std::function<void()> onPress)
+    : onPress_(std::move(onPress)) {
+    registerClass();
+    window_ = CreateWindowExW(0, ClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, left, top,
+                              width, height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (window_ == nullptr) return;
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&procedure));
+}
+
+PictureBox::~PictureBox() {
+    if (window_ != nullptr && IsWindow(window_)) {
+        KillTimer(window_, FrameTimer);
+        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    }
+}
+
+void PictureBox::setPicture(const Bytes& bytes) {
+    KillTimer(window_, FrameTimer);
+    frames_.clear();
+    current_ = 0;
+    if (std::optional<Picture> picture = decodePicture(bytes)) {
+        frames_ = std::move(picture->frames);
+        for (PictureFrame& frame : frames_) toPremultipliedBgra(frame);
+    }
+    scheduleNextFrame();
+    InvalidateRect(window_, nullptr, TRUE);
+}
+
+void PictureBox::setDisplayMode(int mode) {
+    mode = clampDisplayMode(mode);
+    if (mode == mode_) return;
+    mode_ = mode;
+    InvalidateRect(window_, nullptr, TRUE);
+}
+
+void PictureBox::scheduleNextFrame() {
+    if (frames_.size() < 2) return;
+    // Very short GIF delays are taken as 100 ms, as browsers do, so that such pictures do not spin.
+    const int delay = frames_[current_].delayMs <= 10 ? 100 : frames_[current_].delayMs;
+    SetTimer(window_, FrameTimer, static_cast<UINT>(delay), nullptr);
+}
+
+void PictureBox::paint(HDC dc) {
+    RECT client{};
+    GetClientRect(window_, &client);
+    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+    if (frames_.empty()) return;
+    const PictureFrame& frame = frames_[current_];
+    const PictureRect target =
+        layoutPicture(mode_, frame.width, frame.height, client.right, client.bottom);
+    if (target.width <= 0 || target.height <= 0) return;
+
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = frame.width;
+    info.bmiHeader.biHeight = -frame.height;  // rows top down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap == nullptr) return;
+    std::copy(frame.rgba.begin(), frame.rgba.end(), static_cast<std::uint8_t*>(bits));
+    HDC source = CreateCompatibleDC(dc);
+    HGDIOBJ previous = SelectObject(source, bitmap);
+    const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    AlphaBlend(dc, target.x, target.y, target.width, target.height, source, 0, 0, frame.width,
+               frame.height, blend);
+    SelectObject(source, previous);
+    DeleteDC(source);
+    DeleteObject(bitmap);
+}
+
+LRESULT CALLBACK PictureBox::procedure(HWND window, UINT message, WPARAM first, LPARAM second) {
+    auto* box = reinterpret_cast<PictureBox*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (box == nullptr) return DefWindowProcW(window, message, first, second);
+    switch (message) {
+        case WM_ERASEBKGND:
+            return 1;  // painted whole in WM_PAINT
+        case WM_PAINT: {
+            PAINTSTRUCT paint{};
+            HDC dc = BeginPaint(window, &paint);
+            box->paint(dc);
+            EndPaint(window, &paint);
+            return 0;
+        }
+        case WM_TIMER:
+            if (first == FrameTimer && box->frames_.size() > 1) {
+                KillTimer(window, FrameTimer);
+                box->current_ = (box->current_ + 1) % box->frames_.size();
+                InvalidateRect(window, nullptr, FALSE);
+                box->scheduleNextFrame();
+            }
+            return 0;
+        case WM_LBUTTONDOWN:
+            if (box->onPress_) box->onPress_();
+            return 0;
+        default:
+            return DefWindowProcW(window, message, first, second);
+    }
+}
+
+}  // namespace sousuo::win32

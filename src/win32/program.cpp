@@ -1,0 +1,116 @@
+#include "win32/program.h"
+
+#include "win32/windows_api.h"
+// clang-format off
+#include <commctrl.h>
+#include <objbase.h>
+#include <shlobj.h>
+// clang-format on
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "app/end_sequence.h"
+#include "app/events.h"
+#include "core/program_files.h"
+#include "remote/startup_content_loader.h"
+#include "win32/main_window.h"
+#include "win32/wide_text.h"
+#include "win32/win_desktop.h"
+#include "win32/win_window_access.h"
+#include "win32/window_thread.h"
+#include "win32/wininet_fetcher.h"
+
+namespace sousuo::win32 {
+namespace {
+
+// The user's roaming application-data folder (UTF-8), where the position file goes when the
+// program's own folder is not writable.
+std::string userConfigFolder() {
+    PWSTR path = nullptr;
+    std::string folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &path))) {
+        folder = utf8Path(path);
+    }
+    CoTaskMemFree(path);
+    return folder;
+}
+
+class Program {
+public:
+    [[noreturn]] void run(const Addresses& addresses);
+
+private:
+    [[noreturn]] void finish(int exitCode);
+    [[noreturn]] void reportFatalError(std::string_view utf8Message);
+
+    EndRoutines routines_;
+    WinInetFetcher fetcher_;
+    WinWindowAccess window_{[this](std::string_view message) { reportFatalError(message); }};
+    WinDesktop desktop_{[this](int exitCode) { finish(exitCode); }};
+    AppContext context_{window_, desktop_, fetcher_};
+    std::unique_ptr<MainWindow> mainWindow_;
+};
+
+void Program::run(const Addresses& addresses) {
+    // The window thread is a single-threaded apartment, as the shell and the tips want.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    (void)com;
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    if (!markWindowThread()) reportFatalError(MainWindowLoadFailed);
+
+    context_.addresses = addresses;
+    context_.runDirectory = runDirectory();
+    context_.userConfigDir = userConfigFolder();
+    context_.startStartupWorker = [this] { startStartupWorker(context_); };
+    routines_.add(releaseGlobalTexts);
+
+    mainWindow_ = std::make_unique<MainWindow>(
+        [this](Event event, const EventArgs& args) { dispatchEvent(context_, event, args); });
+    if (!mainWindow_->alive()) reportFatalError(MainWindowLoadFailed);
+    window_.attach(mainWindow_.get());
+    desktop_.attach(mainWindow_.get());
+
+    // The created event runs while the window is still hidden, so a restored place is in effect
+    // when the window is first shown.
+    dispatchEvent(context_, Event::created);
+    if (mainWindow_->alive()) mainWindow_->show();
+
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    finish(0);
+}
+
+void Program::finish(int exitCode) {
+    runEndSequence(context_, routines_, {.releaseLayout = {}, .destroyWindows = [this] {
+                                             if (mainWindow_) mainWindow_->destroy();
+                                         }});
+    std::fflush(stdout);
+    std::fflush(stderr);
+    // _exit: no static destructors run that a still-running start-up worker could touch.
+    _exit(exitCode & 0xFF);
+}
+
+void Program::reportFatalError(std::string_view utf8Message) {
+    context_.endInProgress.fetch_add(1);
+    const std::string text = fatalErrorText(0, utf8Message);
+    MessageBoxW(nullptr, widen(text, Utf8CodePage).c_str(),
+                widen(FatalErrorTitle, Utf8CodePage).c_str(), MB_OK | MB_ICONERROR | MB_TOPMOST);
+    routines_.clear();  // the end routines do not run after a fatal error
+    finish(FatalExitCode);
+}
+
+}  // namespace
+
+void runProgram(const Addresses& addresses) {
+    // Lives until the process ends: the program always leaves through _exit.
+    static Program program;
+    program.run(addresses);
+}
+
+}  // namespace sousuo::win32

@@ -1,0 +1,113 @@
+#include "win32/win_desktop.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include "win32/wide_text.h"
+#include "win32/window_thread.h"
+
+namespace sousuo::win32 {
+namespace {
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != prefix[i]) return false;
+    }
+    return true;
+}
+
+BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+    auto& areas = *reinterpret_cast<std::vector<ScreenRect>*>(data);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(monitor, &info)) return TRUE;
+    const RECT& r = info.rcMonitor;
+    const ScreenRect rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
+    if ((info.dwFlags & MONITORINFOF_PRIMARY) != 0) {
+        areas.insert(areas.begin(), rect);
+    } else {
+        areas.push_back(rect);
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+bool openableByShell(const std::string& uri) {
+    return startsWithNoCase(uri, "http://") || startsWithNoCase(uri, "https://");
+}
+
+void WinDesktop::navigateBrowser(const Text&) {
+    // The results browser is not in this build yet: its host window stays empty.
+}
+
+bool WinDesktop::createTipWindow(bool balloon) {
+    if (tips_ != nullptr) return true;
+    tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                            WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP | (balloon ? TTS_BALLOON : 0),
+                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                            window_ != nullptr ? window_->window() : nullptr, nullptr,
+                            GetModuleHandleW(nullptr), nullptr);
+    if (tips_ == nullptr) return false;
+    SendMessageW(tips_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
+                 FALSE);
+    // Long texts wrap instead of running off the screen.
+    SendMessageW(tips_, TTM_SETMAXTIPWIDTH, 0, 400);
+    return true;
+}
+
+void WinDesktop::addTipTool(std::intptr_t controlHandle, const Text& text, bool centred) {
+    if (tips_ == nullptr || window_ == nullptr || !window_->alive()) return;
+    HWND control = reinterpret_cast<HWND>(controlHandle);
+    if (!window_->controlOf(control)) return;  // not one of our controls: no tool
+    std::wstring wide = wideOf(text);
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS | (centred ? TTF_CENTERTIP : 0);
+    tool.hwnd = GetParent(control) != nullptr ? GetParent(control) : control;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = wide.data();  // copied by the tip window
+    SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void WinDesktop::showMessageBox(const Text& text, const Text& title) {
+    // No owner: the strip stays usable while the box is open; the calling thread waits until the
+    // user closes it (the box runs its own message loop, on whichever thread asked for it).
+    MessageBoxW(nullptr, wideOf(text).c_str(), wideOf(title).c_str(),
+                MB_OK | MB_TOPMOST | MB_SETFOREGROUND);
+}
+
+bool WinDesktop::openUri(const std::string& uri) {
+    if (!openableByShell(uri)) return false;
+    bool opened = false;
+    // On the window thread, which has COM set up for the shell.
+    runOnWindowThread([&] {
+        const HINSTANCE result =
+            ShellExecuteW(nullptr, L"open", widePath(uri).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        opened = reinterpret_cast<INT_PTR>(result) > 32;
+    });
+    return opened;
+}
+
+std::vector<ScreenRect> WinDesktop::monitors() {
+    std::vector<ScreenRect> areas;
+    runOnWindowThread([&] {
+        EnumDisplayMonitors(nullptr, nullptr, addMonitor, reinterpret_cast<LPARAM>(&areas));
+    });
+    return areas;
+}
+
+void WinDesktop::endProgram(int exitCode) {
+    if (onWindowThread()) {
+        endOnWindowThread_(exitCode);
+        return;
+    }
+    // Hand the end to the window thread; the process ends there, so this thread waits for good.
+    postToWindowThread([this, exitCode] { endOnWindowThread_(exitCode); });
+    for (;;) Sleep(INFINITE);
+}
+
+}  // namespace sousuo::win32

@@ -1,0 +1,256 @@
+#include "win32/wininet_fetcher.h"
+
+// clang-format off
+#include "win32/windows_api.h"
+#include <wininet.h>
+// clang-format on
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <new>
+#include <string_view>
+
+#include "transport/fetch_limits.h"
+#include "transport/request_headers.h"
+
+namespace sousuo::win32 {
+namespace {
+
+struct InternetCloser {
+    void operator()(HINTERNET handle) const { InternetCloseHandle(handle); }
+};
+using InternetHandle = std::unique_ptr<void, InternetCloser>;
+
+// One session for the process, opened on first use and kept until the process ends (the
+// start-up worker may still be inside a download then). WinINet handles may be used by several
+// threads at once.
+HINTERNET session() {
+    static const HINTERNET opened = InternetOpenA(
+        request_headers::UserAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+    return opened;
+}
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+               return (b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b) == a;
+           });
+}
+
+bool isRedirect(DWORD status) {
+    static constexpr std::array<DWORD, 5> Redirects{301, 302, 303, 307, 308};
+    return std::find(Redirects.begin(), Redirects.end(), status) != Redirects.end();
+}
+
+// The parts of an address that the request needs, split by WinINet.
+struct Parts {
+    bool secure = false;
+    std::string host;
+    INTERNET_PORT port = 0;
+    std::string user;
+    std::string password;
+    std::string pathWithQuery;
+};
+
+std::optional<Parts> splitRequestAddress(const std::string& address) {
+    std::string host(fetch_limits::MaxHostLength + 1, '\0');
+    std::string user(fetch_limits::MaxUserOrPasswordLength + 1, '\0');
+    std::string password(fetch_limits::MaxUserOrPasswordLength + 1, '\0');
+    std::string path(fetch_limits::MaxPathWithQueryLength + 1, '\0');
+    std::string extra(fetch_limits::MaxPathWithQueryLength + 1, '\0');
+    URL_COMPONENTSA components{};
+    components.dwStructSize = sizeof components;
+    components.lpszHostName = host.data();
+    components.dwHostNameLength = static_cast<DWORD>(host.size());
+    components.lpszUserName = user.data();
+    components.dwUserNameLength = static_cast<DWORD>(user.size());
+    components.lpszPassword = password.data();
+    components.dwPasswordLength = static_cast<DWORD>(password.size());
+    components.lpszUrlPath = path.data();
+    components.dwUrlPathLength = static_cast<DWORD>(path.size());
+    components.lpszExtraInfo = extra.data();
+    components.dwExtraInfoLength = static_cast<DWORD>(extra.size());
+    if (!InternetCrackUrlA(address.c_str(), static_cast<DWORD>(address.size()), 0, &components)) {
+        return std::nullopt;  // also when a part does not fit its buffer: too long
+    }
+    if (components.nScheme != INTERNET_SCHEME_HTTP && components.nScheme != INTERNET_SCHEME_HTTPS) {
+        return std::nullopt;
+    }
+    Parts parts;
+    parts.secure = components.nScheme == INTERNET_SCHEME_HTTPS;
+    parts.host.assign(host.c_str(), components.dwHostNameLength);
+    parts.port = components.nPort;
+    parts.user.assign(user.c_str(), components.dwUserNameLength);
+    parts.password.assign(password.c_str(), components.dwPasswordLength);
+    parts.pathWithQuery.assign(path.c_str(), components.dwUrlPathLength);
+    parts.pathWithQuery.append(extra.c_str(), components.dwExtraInfoLength);
+    if (parts.pathWithQuery.empty()) parts.pathWithQuery = "/";
+    if (parts.host.empty() || parts.pathWithQuery.size() > fetch_limits::MaxPathWithQueryLength) {
+        return std::nullopt;
+    }
+    return parts;
+}
+
+std::optional<DWORD> numberHeader(HINTERNET request, DWORD which) {
+    DWORD value = 0;
+    DWORD size = sizeof value;
+    if (!HttpQueryInfoA(request, which | HTTP_QUERY_FLAG_NUMBER, &value, &size, nullptr)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<std::string> textHeader(HINTERNET request, DWORD which) {
+    std::string value(256, '\0');
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        DWORD size = static_cast<DWORD>(value.size());
+        if (HttpQueryInfoA(request, which, value.data(), &size, nullptr)) {
+            value.resize(size);
+            return value;
+        }
+        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || size > 65536) return std::nullopt;
+        value.assign(size + 1, '\0');
+    }
+    return std::nullopt;
+}
+
+// The time-outs go on the request handle: WinINet does not pass those of the session on.
+void setTimeouts(HINTERNET request) {
+    DWORD connectMs = static_cast<DWORD>(fetch_limits::ConnectTimeout.count());
+    DWORD stallMs = static_cast<DWORD>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(fetch_limits::StallTimeout).count());
+    InternetSetOptionA(request, INTERNET_OPTION_CONNECT_TIMEOUT, &connectMs, sizeof connectMs);
+    InternetSetOptionA(request, INTERNET_OPTION_SEND_TIMEOUT, &stallMs, sizeof stallMs);
+    InternetSetOptionA(request, INTERNET_OPTION_RECEIVE_TIMEOUT, &stallMs, sizeof stallMs);
+}
+
+// One request; the response's handle, ready for its body, or nothing when no response came.
+struct Response {
+    InternetHandle connection;
+    InternetHandle request;
+};
+
+std::optional<Response> send(const Parts& parts) {
+    Response response;
+    response.connection.reset(InternetConnectA(
+        session(), parts.host.c_str(), parts.port,
+        parts.user.empty() ? nullptr : parts.user.c_str(),
+        parts.password.empty() ? nullptr : parts.password.c_str(), INTERNET_SERVICE_HTTP, 0, 0));
+    if (!response.connection) return std::nullopt;
+    const char* acceptTypes[] = {request_headers::AcceptAny, nullptr};
+    // Redirects are followed here, so that their number and scheme are checked; nothing is
+    // cached, no cookie is sent or kept, no dialog is ever shown.
+    DWORD flags = INTERNET_FLAG_NO_AUTO_REDIRECT | INTERNET_FLAG_RELOAD |
+                  INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE |
+                  INTERNET_FLAG_NO_COOKIES | INTERNET_FLAG_NO_UI | INTERNET_FLAG_NO_AUTH;
+    if (parts.secure) flags |= INTERNET_FLAG_SECURE;
+    response.request.reset(HttpOpenRequestA(response.connection.get(), "GET",
+                                            parts.pathWithQuery.c_str(), "HTTP/1.0", nullptr,
+                                            acceptTypes, flags, 0));
+    if (!response.request) return std::nullopt;
+    setTimeouts(response.request.get());
+    if (!HttpSendRequestA(response.request.get(), nullptr, 0, nullptr, 0)) return std::nullopt;
+    return response;
+}
+
+// Reads the body to its end; bytes that arrived before a failure are kept.
+Download readBody(HINTERNET request) {
+    Download result;
+    const std::size_t declared = numberHeader(request, HTTP_QUERY_CONTENT_LENGTH).value_or(0);
+    bool failed = false;
+    try {
+        // A declared length only sizes the buffer, and never past the cap.
+        if (declared > 0) result.body.reserve(std::min(declared, fetch_limits::MaxReserve));
+        std::array<std::uint8_t, 16384> buffer;
+        for (;;) {
+            DWORD got = 0;
+            if (!InternetReadFile(request, buffer.data(), static_cast<DWORD>(buffer.size()),
+                                  &got)) {
+                failed = true;
+                break;
+            }
+            if (got == 0) break;
+            result.body.insert(result.body.end(), buffer.data(), buffer.data() + got);
+        }
+    } catch (const std::bad_alloc&) {
+        failed = true;
+    }
+    if (result.body.empty()) {
+        result.end = failed ? DownloadEnd::failed : DownloadEnd::emptyBody;
+    } else if (failed || result.body.size() < declared) {
+        result.end = DownloadEnd::cutShort;
+    } else {
+        result.end = DownloadEnd::complete;
+    }
+    return result;
+}
+
+// The address a redirect names, resolved against the one it came from.
+std::optional<std::string> redirectTarget(HINTERNET request, const std::string& from) {
+    const auto location = textHeader(request, HTTP_QUERY_LOCATION);
+    if (!location || location->empty()) return std::nullopt;
+    std::string combined(4096, '\0');
+    DWORD size = static_cast<DWORD>(combined.size());
+    if (!InternetCombineUrlA(from.c_str(), location->c_str(), combined.data(), &size,
+                             ICU_NO_ENCODE)) {
+        return std::nullopt;
+    }
+    combined.resize(size);
+    return combined;
+}
+
+}  // namespace
+
+std::optional<std::string> requestAddress(const Text& address) {
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    const std::string_view withFragment(address);
+    const std::string_view kept = withFragment.substr(0, withFragment.find('#'));
+    std::string encoded;
+    encoded.reserve(kept.size());
+    for (const char c : kept) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte >= 0x7F) {
+            encoded += '%';
+            encoded += Digits[byte >> 4];
+            encoded += Digits[byte & 0x0F];
+        } else {
+            encoded += c;
+        }
+    }
+    if (!startsWithNoCase(encoded, "http://") && !startsWithNoCase(encoded, "https://")) {
+        return std::nullopt;
+    }
+    if (!splitRequestAddress(encoded)) return std::nullopt;
+    return encoded;
+}
+
+Download download(const Text& address) {
+    Download result;
+    std::optional<std::string> current = requestAddress(address);
+    if (!current) {
+        result.end = DownloadEnd::badAddress;
+        return result;
+    }
+    if (session() == nullptr) return result;
+    for (long hops = 0;; ++hops) {
+        const auto parts = splitRequestAddress(*current);
+        if (!parts) return result;
+        const auto response = send(*parts);
+        if (!response) return result;
+        HINTERNET request = response->request.get();
+        const DWORD status = numberHeader(request, HTTP_QUERY_STATUS_CODE).value_or(0);
+        if (isRedirect(status)) {
+            if (auto target = redirectTarget(request, *current)) {
+                if (hops == fetch_limits::MaxRedirects) return result;
+                // Only http and https, after a redirect too.
+                current = requestAddress(*target);
+                if (!current) return result;
+                continue;
+            }
+        }
+        return readBody(request);
+    }
+}
+
+}  // namespace sousuo::win32
