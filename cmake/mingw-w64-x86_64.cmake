@@ -16,4 +16,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 # Run the cross-built tests (gtest_discover_tests lists them) under wine64.
-set(CMAKE_CROSSCOMPILING_EMULATOR wine64)
+find_program(SOUSUO_WINE64 wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
+find_program(SOUSUO_WINE64 wine64)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${SOUSUO_WINE64})

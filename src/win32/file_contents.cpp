@@ -140,6 +140,9 @@ bool replaceFileContents(const std::string& path, std::string_view contents,
         return false;
     }
     pending.release();
+    // The file keeps its own attributes (hidden, system, archive), also where the swap did not
+    // carry them over.
+    if (exists) SetFileAttributesW(target.c_str(), attributes);
     // MOVEFILE_WRITE_THROUGH and ReplaceFileW have made the swap durable; syncDirectory has no
     // counterpart here.
     allowed(ReplaceStep::syncDirectory);

@@ -61,10 +61,12 @@ MainWindow::MainWindow(EventSink sink) : sink_(std::move(sink)) {
     const RECT screen = primaryMonitorArea();
     const int left = screen.left + (screen.right - screen.left - CollapsedSize.width) / 2;
     const int top = screen.top + (screen.bottom - screen.top - CollapsedSize.height) / 2;
+    // Without WS_CLIPCHILDREN: the group box draws only its frame, so the window's own background
+    // has to be painted beneath it.
     window_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, ClassName,
-                              wideOf(Text(ProgramVersion)).c_str(), WS_POPUP | WS_CLIPCHILDREN,
-                              left, top, CollapsedSize.width, CollapsedSize.height, nullptr,
-                              nullptr, GetModuleHandleW(nullptr), nullptr);
+                              wideOf(Text(ProgramVersion)).c_str(), WS_POPUP, left, top,
+                              CollapsedSize.width, CollapsedSize.height, nullptr, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
     if (window_ == nullptr) return;
     handles_[Control::mainWindow] = window_;
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));

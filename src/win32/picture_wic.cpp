@@ -203,8 +203,16 @@ std::optional<Picture> decodeWithPixbuf(const Bytes& bytes, PictureFormat format
             return decodeChecked(bytes, bitmapHeadersFit(bytes) && bitmapPixelsPresent(bytes),
                                  false);
         case PictureFormat::icon:
-        case PictureFormat::cursor:
             return decodeChecked(bytes, iconDirectoryFits(bytes), false);
+        case PictureFormat::cursor: {
+            // A cursor file is an icon file with hot spots where the icon has plane and depth
+            // counts, which the images' own headers give again; the icon decoder reads it once
+            // its type word says icon.
+            if (!iconDirectoryFits(bytes)) return std::nullopt;
+            Bytes asIcon = bytes;
+            asIcon[2] = 1;
+            return decodeChecked(asIcon, true, false);
+        }
         case PictureFormat::gif:
             return decodeChecked(bytes, gifFramesFit(bytes) && gifComplete(bytes), true);
         default:

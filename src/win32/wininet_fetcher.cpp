@@ -164,9 +164,17 @@ Download readBody(HINTERNET request) {
         if (declared > 0) result.body.reserve(std::min(declared, fetch_limits::MaxReserve));
         std::array<std::uint8_t, 16384> buffer;
         for (;;) {
+            // Only what has arrived is read: a read for more waits for it, and a time-out then
+            // would lose the bytes that did arrive.
+            DWORD available = 0;
+            if (!InternetQueryDataAvailable(request, &available, 0, 0)) {
+                failed = true;
+                break;
+            }
+            if (available == 0) break;  // the end of the body
             DWORD got = 0;
-            if (!InternetReadFile(request, buffer.data(), static_cast<DWORD>(buffer.size()),
-                                  &got)) {
+            const DWORD wanted = std::min<DWORD>(available, static_cast<DWORD>(buffer.size()));
+            if (!InternetReadFile(request, buffer.data(), wanted, &got)) {
                 failed = true;
                 break;
             }

@@ -2,13 +2,14 @@
 // A fresh folder per test, removed with everything in it; and whole-file helpers.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#include <sys/types.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,16 @@ namespace sousuo::testing {
 class TempFolder {
 public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sousuo-placement-XXXXXX");
-        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        path_ = pattern;
+        // A fresh name: create_directory tells whether this call made the folder.
+        std::random_device seed;
+        std::mt19937_64 random(seed());
+        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+            const auto candidate = std::filesystem::temp_directory_path() /
+                                   ("sousuo-placement-" + std::to_string(random()));
+            std::error_code error;
+            if (std::filesystem::create_directory(candidate, error)) path_ = candidate.string();
+        }
+        if (path_.empty()) ADD_FAILURE() << "no temporary folder";
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
@@ -61,14 +69,17 @@ inline void writeFile(const std::string& path, const std::string& bytes) {
 }
 
 inline bool ownerMayWrite(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && (info.st_mode & S_IWUSR) != 0;
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    return !error && (status.permissions() & std::filesystem::perms::owner_write) !=
+                         std::filesystem::perms::none;
 }
 
+// The permission bits carry the values of the POSIX mode bits.
 inline mode_t permissionsOf(const std::string& path) {
-    struct stat info {};
-    ::stat(path.c_str(), &info);
-    return info.st_mode & 07777;
+    std::error_code error;
+    const auto permissions = std::filesystem::status(path, error).permissions();
+    return static_cast<mode_t>(static_cast<unsigned>(permissions) & 07777);
 }
 
 }  // namespace sousuo::testing

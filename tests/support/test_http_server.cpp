@@ -8,21 +8,106 @@
 #include <stdexcept>
 #include <utility>
 
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 namespace sousuo::testing {
 
 namespace {
 
-// Owns one file descriptor.
+// The few socket calls that differ between POSIX and Winsock. A socket is held as an integer
+// wide enough for either; -1 is none.
+#ifdef _WIN32
+using ByteCount = int;
+constexpr int NoSignal = 0;
+
+void closeSocket(std::intptr_t fd) { ::closesocket(static_cast<SOCKET>(fd)); }
+bool wouldBlock() { return WSAGetLastError() == WSAEWOULDBLOCK; }
+bool interrupted() { return WSAGetLastError() == WSAEINTR; }
+int pollSockets(pollfd* polled, std::size_t count) {
+    return ::WSAPoll(polled, static_cast<ULONG>(count), -1);
+}
+
+std::intptr_t openSocket(int type) {
+    static const bool started = [] {
+        WSADATA data;
+        return WSAStartup(MAKEWORD(2, 2), &data) == 0;
+    }();
+    if (!started) return -1;
+    const SOCKET fd = ::socket(AF_INET, type, 0);
+    if (fd == INVALID_SOCKET) return -1;
+    u_long nonBlocking = 1;
+    ::ioctlsocket(fd, FIONBIO, &nonBlocking);
+    return static_cast<std::intptr_t>(fd);
+}
+
+std::intptr_t acceptConnection(std::intptr_t listener) {
+    const SOCKET fd = ::accept(static_cast<SOCKET>(listener), nullptr, nullptr);
+    if (fd == INVALID_SOCKET) return -1;
+    u_long nonBlocking = 1;
+    ::ioctlsocket(fd, FIONBIO, &nonBlocking);
+    return static_cast<std::intptr_t>(fd);
+}
+
+// Winsock has no event descriptor: a datagram socket on the loopback that the destructor sends to.
+std::intptr_t openWake() {
+    const std::intptr_t fd = openSocket(SOCK_DGRAM);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd < 0 || ::bind(static_cast<SOCKET>(fd), reinterpret_cast<const sockaddr*>(&address),
+                         sizeof address) != 0) {
+        if (fd >= 0) closeSocket(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void wake(std::intptr_t fd) {
+    sockaddr_in address{};
+    int length = sizeof address;
+    ::getsockname(static_cast<SOCKET>(fd), reinterpret_cast<sockaddr*>(&address), &length);
+    ::sendto(static_cast<SOCKET>(fd), "!", 1, 0, reinterpret_cast<const sockaddr*>(&address),
+             length);
+}
+#else
+using ByteCount = std::size_t;
+constexpr int NoSignal = MSG_NOSIGNAL;
+
+void closeSocket(std::intptr_t fd) { ::close(static_cast<int>(fd)); }
+bool wouldBlock() { return errno == EAGAIN || errno == EWOULDBLOCK; }
+bool interrupted() { return errno == EINTR; }
+int pollSockets(pollfd* polled, std::size_t count) { return ::poll(polled, count, -1); }
+
+std::intptr_t openSocket(int type) {
+    return ::socket(AF_INET, type | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+}
+
+std::intptr_t acceptConnection(std::intptr_t listener) {
+    return ::accept4(static_cast<int>(listener), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+}
+
+std::intptr_t openWake() { return ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC); }
+
+void wake(std::intptr_t fd) {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto written = ::write(static_cast<int>(fd), &one, sizeof one);
+}
+#endif
+
+// Owns one socket.
 class UniqueFd {
 public:
-    explicit UniqueFd(int fd = -1) : fd_(fd) {}
+    explicit UniqueFd(std::intptr_t fd = -1) : fd_(fd) {}
     UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     UniqueFd& operator=(UniqueFd&& other) noexcept {
         reset(std::exchange(other.fd_, -1));
@@ -32,15 +117,15 @@ public:
     UniqueFd& operator=(const UniqueFd&) = delete;
     ~UniqueFd() { reset(); }
 
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-    void reset(int fd = -1) {
-        if (fd_ >= 0) ::close(fd_);
+    std::intptr_t get() const { return fd_; }
+    std::intptr_t release() { return std::exchange(fd_, -1); }
+    void reset(std::intptr_t fd = -1) {
+        if (fd_ >= 0) closeSocket(fd_);
         fd_ = fd;
     }
 
 private:
-    int fd_;
+    std::intptr_t fd_;
 };
 
 // A request larger than this is not HTTP that any test sends; the connection is dropped.
@@ -48,15 +133,24 @@ constexpr std::size_t MaxRequestBytes = 1 << 20;
 
 std::string reasonPhrase(int code) {
     switch (code) {
-    case 200: return "OK";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 303: return "See Other";
-    case 307: return "Temporary Redirect";
-    case 308: return "Permanent Redirect";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    default: return "Status";
+        case 200:
+            return "OK";
+        case 301:
+            return "Moved Permanently";
+        case 302:
+            return "Found";
+        case 303:
+            return "See Other";
+        case 307:
+            return "Temporary Redirect";
+        case 308:
+            return "Permanent Redirect";
+        case 404:
+            return "Not Found";
+        case 500:
+            return "Internal Server Error";
+        default:
+            return "Status";
     }
 }
 
@@ -169,7 +263,7 @@ Reply& Reply::heldUntilRequests(std::size_t count) {
 struct TestHttpServer::Connection {
     enum class State { reading, held, writing, silent, closed };
 
-    explicit Connection(int descriptor) : fd(descriptor) {}
+    explicit Connection(std::intptr_t descriptor) : fd(descriptor) {}
 
     UniqueFd fd;
     State state = State::reading;
@@ -181,7 +275,7 @@ struct TestHttpServer::Connection {
 };
 
 TestHttpServer::TestHttpServer() {
-    UniqueFd listener(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    UniqueFd listener(openSocket(SOCK_STREAM));
     if (listener.get() < 0) throw std::runtime_error("test server: socket failed");
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -195,22 +289,21 @@ TestHttpServer::TestHttpServer() {
     if (::getsockname(listener.get(), reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         throw std::runtime_error("test server: getsockname failed");
     }
-    UniqueFd wake(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
-    if (wake.get() < 0) throw std::runtime_error("test server: eventfd failed");
+    UniqueFd wakeUp(openWake());
+    if (wakeUp.get() < 0) throw std::runtime_error("test server: no wake-up descriptor");
 
     port_ = ntohs(address.sin_port);
     listenFd_ = listener.release();
-    wakeFd_ = wake.release();
+    wakeFd_ = wakeUp.release();
     thread_ = std::thread([this] { serve(); });
 }
 
 TestHttpServer::~TestHttpServer() {
     stopping_.store(true);
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const auto written = ::write(wakeFd_, &one, sizeof one);
+    wake(wakeFd_);
     thread_.join();
-    ::close(listenFd_);
-    ::close(wakeFd_);
+    closeSocket(listenFd_);
+    closeSocket(wakeFd_);
 }
 
 std::string TestHttpServer::url(std::string_view target) const {
@@ -271,14 +364,20 @@ void TestHttpServer::serve() {
 
     while (!stopping_.load()) {
         polled.clear();
-        polled.push_back({wakeFd_, POLLIN, 0});
-        polled.push_back({accepted < MaxConnections ? listenFd_ : -1, POLLIN, 0});
+        const auto entry = [](std::intptr_t fd, short events) {
+            pollfd item{};
+            item.fd = static_cast<decltype(item.fd)>(fd);
+            item.events = events;
+            return item;
+        };
+        polled.push_back(entry(wakeFd_, POLLIN));
+        polled.push_back(entry(accepted < MaxConnections ? listenFd_ : -1, POLLIN));
         for (const auto& connection : connections) {
             const short events = connection->state == State::writing ? POLLOUT : POLLIN;
-            polled.push_back({connection->fd.get(), events, 0});
+            polled.push_back(entry(connection->fd.get(), events));
         }
-        if (::poll(polled.data(), polled.size(), -1) < 0) {
-            if (errno == EINTR) continue;
+        if (pollSockets(polled.data(), polled.size()) < 0) {
+            if (interrupted()) continue;
             break;
         }
         if (polled[0].revents != 0) break;
@@ -291,13 +390,13 @@ void TestHttpServer::serve() {
 
             if (connection.state == State::writing) {
                 while (connection.sent < connection.out.size()) {
-                    const ssize_t n =
-                        ::send(connection.fd.get(), connection.out.data() + connection.sent,
-                               connection.out.size() - connection.sent, MSG_NOSIGNAL);
+                    const auto n = ::send(
+                        connection.fd.get(), connection.out.data() + connection.sent,
+                        static_cast<ByteCount>(connection.out.size() - connection.sent), NoSignal);
                     if (n > 0) {
                         connection.sent += static_cast<std::size_t>(n);
                     } else {
-                        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+                        if (n < 0 && wouldBlock()) break;
                         connection.state = State::closed;
                         break;
                     }
@@ -311,14 +410,14 @@ void TestHttpServer::serve() {
 
             // reading, held or silent: take what the client sends; notice when it gives up.
             for (;;) {
-                const ssize_t n = ::recv(connection.fd.get(), buffer, sizeof buffer, 0);
+                const auto n = ::recv(connection.fd.get(), buffer, sizeof buffer, 0);
                 if (n > 0) {
                     if (connection.state == State::reading) {
                         connection.received.append(buffer, static_cast<std::size_t>(n));
                     }
                     continue;
                 }
-                if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+                if (n < 0 && wouldBlock()) break;
                 if (connection.state == State::reading && !connection.received.empty()) {
                     record(parseRequest(std::move(connection.received), false));
                 }
@@ -356,7 +455,7 @@ void TestHttpServer::serve() {
 
         if (polled[1].revents != 0) {
             while (accepted < MaxConnections) {
-                const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+                const std::intptr_t fd = acceptConnection(listenFd_);
                 if (fd < 0) break;
                 ++accepted;
                 connections.push_back(std::make_unique<Connection>(fd));

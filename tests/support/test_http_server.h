@@ -116,8 +116,9 @@ private:
     void record(ReceivedRequest request);
     std::size_t requestCount() const;
 
-    int listenFd_ = -1;
-    int wakeFd_ = -1;
+    // Sockets (Winsock's SOCKET on Windows), -1 when there is none.
+    std::intptr_t listenFd_ = -1;
+    std::intptr_t wakeFd_ = -1;
     std::uint16_t port_ = 0;
     std::atomic<bool> stopping_{false};
 

@@ -1,0 +1,119 @@
+// Downloads through WinINet against the loopback test server and its fault scripts.
+
+#include "win32/wininet_fetcher.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "test_http_server.h"
+
+namespace sousuo::win32 {
+namespace {
+
+using testing::Reply;
+using testing::TestHttpServer;
+
+TEST(WinInetAddress, OnlyHttpAndHttpsWithAHostWithoutTheFragment) {
+    struct Case {
+        const char* address;
+        const char* expected;  // nullptr: refused
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:8731/sousuo/AD.txt", "http://127.0.0.1:8731/sousuo/AD.txt"},
+        {"HTTPS://example.org/a?b=c#top", "HTTPS://example.org/a?b=c"},
+        {"http://example.org/a b\xD6\xD0", "http://example.org/a%20b%D6%D0"},
+        {"ftp://example.org/file", nullptr},
+        {"file:///C:/Windows/win.ini", nullptr},
+        {"javascript:alert(1)", nullptr},
+        {"http://", nullptr},
+        {"", nullptr},
+        {"example.org/page", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        const auto address = requestAddress(c.address);
+        if (c.expected == nullptr) {
+            EXPECT_FALSE(address) << *address;
+        } else {
+            EXPECT_EQ(address.value_or("(refused)"), c.expected);
+        }
+    }
+    EXPECT_FALSE(requestAddress("http://example.org/" + std::string(3000, 'a')));
+    EXPECT_FALSE(requestAddress("http://" + std::string(300, 'h') + ".org/"));
+}
+
+TEST(WinInetDownload, GoesOutAsGetHttp10WithTheAgentAndAccept) {
+    TestHttpServer server;
+    server.on("/sousuo/AD.txt", Reply::ok("caption#WZ:https://example.org"));
+    const Download got = download(server.url("/sousuo/AD.txt#fragment"));
+    EXPECT_EQ(got.end, DownloadEnd::complete);
+    EXPECT_EQ(got.body, bytesOf("caption#WZ:https://example.org"));
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    const auto& request = requests[0];
+    EXPECT_EQ(request.requestLine, "GET /sousuo/AD.txt HTTP/1.0");
+    EXPECT_EQ(request.header("User-Agent").value_or(""),
+              "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)");
+    EXPECT_EQ(request.header("Accept").value_or(""), "*/*");
+    EXPECT_FALSE(request.header("Cookie"));
+}
+
+TEST(WinInetDownload, EveryOutcomeOfTheFaultScripts) {
+    TestHttpServer server;
+    server.on("/missing", Reply::status(404, "<html>gone</html>"));
+    server.on("/no-length", Reply::okWithoutLength("streamed to the close"));
+    server.on("/dropped", Reply::dropAfter(std::string(1000, 'd'), 300));
+    server.on("/empty", Reply::ok(""));
+    server.on("/hop", Reply::redirect("/target"));
+    server.on("/target", Reply::ok("arrived"));
+    server.on("/to-ftp", Reply::redirect("ftp://127.0.0.1/file"));
+    server.on("/loop", Reply::redirect("/loop"));
+    struct Case {
+        const char* path;
+        DownloadEnd end;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"/missing", DownloadEnd::complete, "<html>gone</html>"},  // an error page is the file
+        {"/no-length", DownloadEnd::complete, "streamed to the close"},
+        {"/dropped", DownloadEnd::cutShort, std::string(300, 'd')},
+        {"/empty", DownloadEnd::emptyBody, ""},
+        {"/hop", DownloadEnd::complete, "arrived"},
+        {"/to-ftp", DownloadEnd::failed, ""},
+        {"/loop", DownloadEnd::failed, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const Download got = download(server.url(c.path));
+        EXPECT_EQ(got.end, c.end);
+        EXPECT_EQ(got.body, bytesOf(c.body));
+    }
+    // The loop was given up after the first request and ten redirects.
+    std::size_t loops = 0;
+    for (const std::string& target : server.targets()) loops += target == "/loop" ? 1 : 0;
+    EXPECT_EQ(loops, 11u);
+}
+
+TEST(WinInetDownload, ASilentServerReleasesTheCaller) {
+    TestHttpServer server;
+    server.on("/silent", Reply::silence());
+    server.on("/stalled", Reply::stallAfter("partial and then nothing", 7));
+    EXPECT_EQ(download(server.url("/silent")).end, DownloadEnd::failed);
+    const Download stalled = download(server.url("/stalled"));
+    EXPECT_EQ(stalled.end, DownloadEnd::cutShort);
+    EXPECT_EQ(stalled.body, bytesOf("partial"));
+}
+
+TEST(WinInetDownload, NothingListeningFails) {
+    std::string address;
+    {
+        TestHttpServer closed;
+        address = closed.url("/gone");
+    }
+    EXPECT_EQ(download(address).end, DownloadEnd::failed);
+    EXPECT_EQ(download("ftp://127.0.0.1/").end, DownloadEnd::badAddress);
+}
+
+}  // namespace
+}  // namespace sousuo::win32
