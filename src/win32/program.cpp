@@ -15,6 +15,7 @@
 #include "app/events.h"
 #include "core/program_files.h"
 #include "remote/startup_content_loader.h"
+#include "win32/browser/browser_emulation.h"
 #include "win32/main_window.h"
 #include "win32/wide_text.h"
 #include "win32/win_desktop.h"
@@ -61,6 +62,8 @@ void Program::run(const Addresses& addresses) {
     InitCommonControlsEx(&controls);
     if (!markWindowThread()) reportFatalError(MainWindowLoadFailed);
 
+    // Pages of the results browser open in the engine's standards mode.
+    setBrowserEmulation();
     context_.addresses = addresses;
     context_.runDirectory = runDirectory();
     context_.userConfigDir = userConfigFolder();
@@ -80,6 +83,9 @@ void Program::run(const Addresses& addresses) {
 
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        // The page's keys (Tab, arrows, copying, Backspace) go to the browser control first;
+        // keys of the strip's own controls, Enter in the query field among them, do not.
+        if (mainWindow_->translateBrowserKey(message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }

@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "message_pump.h"
 #include "search/query_encoding.h"
 #include "test_http_server.h"
 #include "win32/wide_text.h"
@@ -21,23 +21,6 @@ namespace {
 
 using testing::Reply;
 using testing::TestHttpServer;
-
-constexpr auto Patience = std::chrono::seconds(20);
-
-// Runs the thread's messages until the condition holds or the patience is used up.
-bool pumpUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + Patience;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-    return true;
-}
 
 std::wstring wide(const std::string& ascii) { return widen(ascii, Utf8CodePage); }
 
