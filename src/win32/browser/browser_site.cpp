@@ -61,6 +61,8 @@ HRESULT BrowserSite::QueryInterface(REFIID id, void** object) {
         *object = static_cast<IOleInPlaceSite*>(this);
     } else if (IsEqualIID(id, IID_IOleInPlaceUIWindow) || IsEqualIID(id, IID_IOleInPlaceFrame)) {
         *object = static_cast<IOleInPlaceFrame*>(this);
+    } else if (IsEqualIID(id, IID_IDocHostUIHandler)) {
+        *object = static_cast<IDocHostUIHandler*>(this);
     } else if (IsEqualIID(id, IID_IDispatch) || IsEqualIID(id, DIID_DWebBrowserEvents2)) {
         *object = static_cast<IDispatch*>(this);
     } else {
@@ -151,6 +153,52 @@ HRESULT BrowserSite::RemoveMenus(HMENU) { return S_OK; }
 HRESULT BrowserSite::SetStatusText(LPCOLESTR) { return S_OK; }
 HRESULT BrowserSite::EnableModeless(BOOL) { return S_OK; }
 HRESULT BrowserSite::TranslateAccelerator(LPMSG, WORD) { return S_FALSE; }
+
+// IDocHostUIHandler
+HRESULT BrowserSite::ShowContextMenu(DWORD, POINT*, IUnknown*, IDispatch*) { return S_FALSE; }
+
+HRESULT BrowserSite::GetHostInfo(DOCHOSTUIINFO* info) {
+    if (info == nullptr) return E_POINTER;
+    info->cbSize = sizeof *info;
+    // No sunken edge around the page: the view sits flush in the window. Form controls in pages
+    // take the system's visual style.
+    info->dwFlags = DOCHOSTUIFLAG_NO3DBORDER | DOCHOSTUIFLAG_THEME;
+    info->dwDoubleClick = DOCHOSTUIDBLCLK_DEFAULT;
+    info->pchHostCss = nullptr;
+    info->pchHostNS = nullptr;
+    return S_OK;
+}
+
+HRESULT BrowserSite::ShowUI(DWORD, IOleInPlaceActiveObject*, IOleCommandTarget*, IOleInPlaceFrame*,
+                            IOleInPlaceUIWindow*) {
+    return S_OK;  // there are no menus or tool bars to show
+}
+HRESULT BrowserSite::HideUI() { return S_OK; }
+HRESULT BrowserSite::UpdateUI() { return S_OK; }
+HRESULT BrowserSite::OnDocWindowActivate(BOOL) { return S_OK; }
+HRESULT BrowserSite::OnFrameWindowActivate(BOOL) { return S_OK; }
+HRESULT BrowserSite::ResizeBorder(LPCRECT, IOleInPlaceUIWindow*, BOOL) { return S_OK; }
+HRESULT BrowserSite::TranslateAccelerator(LPMSG, const GUID*, DWORD) { return S_FALSE; }
+HRESULT BrowserSite::GetOptionKeyPath(LPOLESTR* key, DWORD) {
+    if (key != nullptr) *key = nullptr;
+    return E_NOTIMPL;
+}
+HRESULT BrowserSite::GetDropTarget(IDropTarget*, IDropTarget** replacement) {
+    if (replacement != nullptr) *replacement = nullptr;
+    return E_NOTIMPL;  // the control's own drop target: a dropped link opens in the view
+}
+HRESULT BrowserSite::GetExternal(IDispatch** external) {
+    if (external != nullptr) *external = nullptr;
+    return E_NOTIMPL;
+}
+HRESULT BrowserSite::TranslateUrl(DWORD, LPWSTR, LPWSTR* translated) {
+    if (translated != nullptr) *translated = nullptr;
+    return S_FALSE;
+}
+HRESULT BrowserSite::FilterDataObject(IDataObject*, IDataObject** filtered) {
+    if (filtered != nullptr) *filtered = nullptr;
+    return S_FALSE;
+}
 
 // IDispatch
 HRESULT BrowserSite::GetTypeInfoCount(UINT* count) {

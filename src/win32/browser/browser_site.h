@@ -1,11 +1,13 @@
 #pragma once
-// The host side of the hosted browser control: its client site, in-place site and frame, and the
-// sink of its events. The site reports each event through the COM-free mapping of
+// The host side of the hosted browser control: its client site, in-place site and frame, the
+// handler of its document's host questions (for a document without a border), and the sink of
+// its events. The site reports each event through the COM-free mapping of
 // browser_events.h on the window thread, where the control raises them.
 
 #include "win32/windows_api.h"
 // clang-format off
 #include <exdisp.h>
+#include <mshtmhst.h>
 #include <ole2.h>
 #include <oleidl.h>
 // clang-format on
@@ -19,6 +21,7 @@ namespace sousuo::win32 {
 class BrowserSite final : public IOleClientSite,
                           public IOleInPlaceSite,
                           public IOleInPlaceFrame,
+                          public IDocHostUIHandler,
                           public IDispatch {
 public:
     /// A site in the host window, with one reference held by the caller (a ComPtr adopts it).
@@ -75,6 +78,30 @@ public:
     HRESULT STDMETHODCALLTYPE SetStatusText(LPCOLESTR text) override;
     HRESULT STDMETHODCALLTYPE EnableModeless(BOOL enable) override;
     HRESULT STDMETHODCALLTYPE TranslateAccelerator(LPMSG message, WORD id) override;
+
+    // IDocHostUIHandler: the document has no border of its own; everything else is left to the
+    // control's defaults (its context menu, keys, drop target and addresses).
+    HRESULT STDMETHODCALLTYPE ShowContextMenu(DWORD id, POINT* place, IUnknown* target,
+                                              IDispatch* object) override;
+    HRESULT STDMETHODCALLTYPE GetHostInfo(DOCHOSTUIINFO* info) override;
+    HRESULT STDMETHODCALLTYPE ShowUI(DWORD id, IOleInPlaceActiveObject* object,
+                                     IOleCommandTarget* target, IOleInPlaceFrame* frame,
+                                     IOleInPlaceUIWindow* document) override;
+    HRESULT STDMETHODCALLTYPE HideUI() override;
+    HRESULT STDMETHODCALLTYPE UpdateUI() override;
+    HRESULT STDMETHODCALLTYPE OnDocWindowActivate(BOOL activate) override;
+    HRESULT STDMETHODCALLTYPE OnFrameWindowActivate(BOOL activate) override;
+    HRESULT STDMETHODCALLTYPE ResizeBorder(LPCRECT border, IOleInPlaceUIWindow* window,
+                                           BOOL frameWindow) override;
+    HRESULT STDMETHODCALLTYPE TranslateAccelerator(LPMSG message, const GUID* group,
+                                                   DWORD command) override;
+    HRESULT STDMETHODCALLTYPE GetOptionKeyPath(LPOLESTR* key, DWORD reserved) override;
+    HRESULT STDMETHODCALLTYPE GetDropTarget(IDropTarget* target,
+                                            IDropTarget** replacement) override;
+    HRESULT STDMETHODCALLTYPE GetExternal(IDispatch** external) override;
+    HRESULT STDMETHODCALLTYPE TranslateUrl(DWORD translate, LPWSTR address,
+                                           LPWSTR* translated) override;
+    HRESULT STDMETHODCALLTYPE FilterDataObject(IDataObject* data, IDataObject** filtered) override;
 
     // IDispatch: the control's events (and its questions for ambient properties, left unanswered)
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;

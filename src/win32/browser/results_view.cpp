@@ -27,12 +27,13 @@ bool queryInto(IUnknown* from, REFIID id, ComPtr<Interface>& into) {
 }
 
 // The settings of the control, in one place: no script-error boxes, never working offline, a
-// drop target for links and files, and a browser that pages can find by name.
+// drop target for links and files, and not one of the desktop's top-level browsers (pages
+// elsewhere cannot find it by name and load into it).
 void configure(IWebBrowser2& browser) {
     browser.put_Silent(VARIANT_TRUE);
     browser.put_Offline(VARIANT_FALSE);
     browser.put_RegisterAsDropTarget(VARIANT_TRUE);
-    browser.put_RegisterAsBrowser(VARIANT_TRUE);
+    browser.put_RegisterAsBrowser(VARIANT_FALSE);
 }
 
 }  // namespace

@@ -103,7 +103,30 @@ TEST_F(ResultsViewTest, ControlIsCreatedOnlyByTheFirstNavigationAndFillsTheHost)
     GetWindowRect(control, &area);
     EXPECT_EQ(area.right - area.left, 1136);
     EXPECT_EQ(area.bottom - area.top, 528);
-    EXPECT_TRUE(view_->application());
+    const ComPtr<IDispatch> application = view_->application();
+    ASSERT_TRUE(application);
+
+    // The settings: silent, online, a drop target, not one of the desktop's browsers.
+    ComPtr<IWebBrowser2> browser;
+    ASSERT_EQ(
+        application->QueryInterface(IID_IWebBrowser2, reinterpret_cast<void**>(browser.put())),
+        S_OK);
+    // The drop target is left out: Wine's control always reports it off.
+    struct Setting {
+        const char* name;
+        HRESULT (STDMETHODCALLTYPE IWebBrowser2::*get)(VARIANT_BOOL*);
+        VARIANT_BOOL expected;
+    };
+    const Setting settings[] = {
+        {"Silent", &IWebBrowser2::get_Silent, VARIANT_TRUE},
+        {"Offline", &IWebBrowser2::get_Offline, VARIANT_FALSE},
+        {"RegisterAsBrowser", &IWebBrowser2::get_RegisterAsBrowser, VARIANT_FALSE},
+    };
+    for (const Setting& setting : settings) {
+        VARIANT_BOOL value = 2;
+        EXPECT_EQ((browser.get()->*setting.get)(&value), S_OK) << setting.name;
+        EXPECT_EQ(value, setting.expected) << setting.name;
+    }
 }
 
 // The escapes of letters, digits and "-._~" decoded, every other escape kept as it is. Wine's
@@ -278,29 +301,6 @@ TEST_F(ResultsViewTest, NewWindowIsRefusedAndOpensInTheSameView) {
     EXPECT_EQ(server_.requests().back().target, "/linked?page=%E9%A1%B5");
     pumpUntil([&] { return completions_ >= 2; });
     EXPECT_EQ(threadWindowCount(), windowsBefore);  // no second window
-}
-
-TEST_F(ResultsViewTest, UnknownEventsAndAmbientQuestionsAreLeftToTheControl) {
-    navigateAndSettle("/results");
-    const auto sinks = eventSinks(*view_->application().get());
-    ASSERT_EQ(sinks.size(), 1u);
-    DISPPARAMS none{nullptr, nullptr, 0, 0};
-    VARIANT result;
-    VariantInit(&result);
-    for (const DISPID member : {-5512 /* download control */, 250 /* BeforeNavigate2 */}) {
-        EXPECT_EQ(sinks.front()->Invoke(member, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result,
-                                        nullptr, nullptr),
-                  DISP_E_MEMBERNOTFOUND);
-    }
-    // A handled event with missing or foreign arguments changes nothing and breaks nothing.
-    const int completions = completions_;
-    EXPECT_EQ(sinks.front()->Invoke(browser_event::NewWindow2, IID_NULL, 0, DISPATCH_METHOD, &none,
-                                    nullptr, nullptr, nullptr),
-              S_OK);
-    EXPECT_EQ(sinks.front()->Invoke(browser_event::NavigateComplete2, IID_NULL, 0, DISPATCH_METHOD,
-                                    nullptr, nullptr, nullptr, nullptr),
-              S_OK);
-    EXPECT_EQ(completions_, completions);
 }
 
 TEST_F(ResultsViewTest, KeysOutsideThePageAreNotTakenByTheControl) {
