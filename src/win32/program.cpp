@@ -4,6 +4,7 @@
 // clang-format off
 #include <commctrl.h>
 #include <objbase.h>
+#include <ole2.h>
 #include <shlobj.h>
 // clang-format on
 
@@ -58,6 +59,9 @@ void Program::run(const Addresses& addresses) {
     // The window thread is a single-threaded apartment, as the shell and the tips want.
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     (void)com;
+    // OLE on top: the results browser's drag and drop and its clipboard need it.
+    const HRESULT ole = OleInitialize(nullptr);
+    (void)ole;
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     if (!markWindowThread()) reportFatalError(MainWindowLoadFailed);
