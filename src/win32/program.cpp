@@ -27,13 +27,13 @@
 namespace sousuo::win32 {
 namespace {
 
-// The user's roaming application-data folder (UTF-8), where the position file goes when the
+// The user's roaming application-data folder, where the position file goes when the
 // program's own folder is not writable.
 std::string userConfigFolder() {
     PWSTR path = nullptr;
     std::string folder;
     if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &path))) {
-        folder = utf8Path(path);
+        folder = narrowPath(path);
     }
     CoTaskMemFree(path);
     return folder;

@@ -23,7 +23,7 @@ std::string runDirectory() {
     }
     const std::size_t slash = path.find_last_of(L"\\/");
     if (slash == std::wstring::npos) return {};
-    return win32::utf8Path(std::wstring_view(path).substr(0, slash));
+    return win32::narrowPath(std::wstring_view(path).substr(0, slash));
 }
 
 std::string findProgramFile(std::string_view fileName) {

@@ -30,8 +30,10 @@ std::optional<std::string> narrowExactly(std::wstring_view wide, unsigned codePa
 inline std::wstring wideOf(const Text& text) { return widen(text, TextCodePage); }
 inline Text textOf(std::wstring_view wide) { return narrow(wide, TextCodePage); }
 
-/// File names: the program keeps them as UTF-8.
-inline std::wstring widePath(std::string_view utf8) { return widen(utf8, Utf8CodePage); }
-inline std::string utf8Path(std::wstring_view wide) { return narrow(wide, Utf8CodePage); }
+/// File names: the program keeps them in the system's ANSI code page, as the C runtime's file
+/// functions (and so the logic's) take narrow names.
+inline constexpr unsigned PathCodePage = 0;  // CP_ACP
+inline std::wstring widePath(std::string_view path) { return widen(path, PathCodePage); }
+inline std::string narrowPath(std::wstring_view wide) { return narrow(wide, PathCodePage); }
 
 }  // namespace sousuo::win32

@@ -86,8 +86,8 @@ bool WinDesktop::openUri(const std::string& uri) {
     bool opened = false;
     // On the window thread, which has COM set up for the shell.
     runOnWindowThread([&] {
-        const HINSTANCE result =
-            ShellExecuteW(nullptr, L"open", widePath(uri).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        const HINSTANCE result = ShellExecuteW(nullptr, L"open", widen(uri, Utf8CodePage).c_str(),
+                                               nullptr, nullptr, SW_SHOWNORMAL);
         opened = reinterpret_cast<INT_PTR>(result) > 32;
     });
     return opened;

@@ -118,7 +118,9 @@ PropertyValue WinWindowAccess::read(Control control, int index) {
             if (index == prop::caption) return textOf(window_->label(control)->caption());
             break;
         case ControlKind::editBox:
-            if (index == prop::text) return textOf(windowText(handle));
+            // The query keeps every character GB18030 has, not only GBK's, where the system
+            // has the tables.
+            if (index == prop::text) return narrow(windowText(handle), gb18030CodePage());
             break;
         case ControlKind::pictureBox:
             if (index == prop::displayMode) {
@@ -197,7 +199,7 @@ void WinWindowAccess::write(Control control, int index, const PropertyValue& val
             break;
         case ControlKind::editBox:
             if (index == prop::text) {
-                SetWindowTextW(handle, wideOf(textIn(value)).c_str());
+                SetWindowTextW(handle, widen(textIn(value), gb18030CodePage()).c_str());
                 return;
             }
             break;

@@ -1,0 +1,55 @@
+; The per-user installer of the Windows program: installs sousuo.exe to
+; %LOCALAPPDATA%\Programs\sousuo (where the position file beside it stays writable), adds a
+; Start-menu entry and an uninstaller, and needs no administrator. /S installs or uninstalls
+; without a window. scripts/package-windows defines EXE, LICENSE, VERSION and OUTFILE.
+Unicode true
+Target amd64-unicode
+RequestExecutionLevel user
+SetCompressor /SOLID lzma
+
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\sousuo"
+
+Name "sousuo"
+OutFile "${OUTFILE}"
+InstallDir "$LOCALAPPDATA\Programs\sousuo"
+InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
+VIProductVersion "${VERSION}.0.0"
+VIAddVersionKey "ProductName" "sousuo"
+VIAddVersionKey "FileVersion" "${VERSION}"
+VIAddVersionKey "FileDescription" "sousuo installer"
+VIAddVersionKey "LegalCopyright" "MIT licence, see LICENSE.txt"
+
+Page directory
+Page instfiles
+UninstPage uninstConfirm
+UninstPage instfiles
+
+Section "sousuo"
+  SetShellVarContext current
+  SetOutPath "$INSTDIR"
+  File "/oname=sousuo.exe" "${EXE}"
+  File "/oname=LICENSE.txt" "${LICENSE}"
+  WriteUninstaller "$INSTDIR\uninstall.exe"
+  CreateShortcut "$SMPROGRAMS\sousuo.lnk" "$INSTDIR\sousuo.exe"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "sousuo"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\sousuo.exe"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+SectionEnd
+
+Section "Uninstall"
+  SetShellVarContext current
+  Delete "$SMPROGRAMS\sousuo.lnk"
+  Delete "$INSTDIR\sousuo.exe"
+  Delete "$INSTDIR\LICENSE.txt"
+  ; The saved position (a hidden file) goes with the program.
+  SetFileAttributes "$INSTDIR\peizhi.ini" NORMAL
+  Delete "$INSTDIR\peizhi.ini"
+  Delete "$INSTDIR\uninstall.exe"
+  RMDir "$INSTDIR"
+  DeleteRegKey HKCU "${UNINSTALL_KEY}"
+SectionEnd
