@@ -8,6 +8,7 @@ RequestExecutionLevel user
 SetCompressor /SOLID lzma
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\sousuo"
+!define BROWSER_EMULATION_KEY "Software\Microsoft\Internet Explorer\Main\FeatureControl\FEATURE_BROWSER_EMULATION"
 
 Name "sousuo"
 OutFile "${OUTFILE}"
@@ -52,4 +53,7 @@ Section "Uninstall"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  ; The page mode of the results browser, which the program writes at each start; the values of
+  ; other programs under the same key stay.
+  DeleteRegValue HKCU "${BROWSER_EMULATION_KEY}" "sousuo.exe"
 SectionEnd

@@ -131,10 +131,14 @@ void MainWindow::buildControls() {
                                          nullptr, instance, nullptr);
                 break;
             case Control::resultsBrowser:
-                // The results browser's host: an empty child window until the browser fills it.
-                handle = CreateWindowExW(
-                    0, WC_STATICW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, place.x, place.y,
-                    entry.width, entry.height, window_, nullptr, instance, nullptr);
+                // The results browser's host, without a border: the browser control fills it
+                // from the first search on.
+                handle = CreateWindowExW(0, WC_STATICW, L"",
+                                         WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                                         place.x, place.y, entry.width, entry.height, window_,
+                                         nullptr, instance, nullptr);
+                if (handle != nullptr)
+                    results_ = std::make_unique<ResultsView>(handle, browserHandlers());
                 break;
         }
         if (handle == nullptr) continue;
@@ -216,6 +220,20 @@ void MainWindow::sizeControl(Control control, int width, int height) {
     HWND handle = handleOf(control);
     if (handle == nullptr || handle == window_) return;
     SetWindowPos(handle, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (control == Control::resultsBrowser && results_) results_->fitToHost();
+}
+
+BrowserHandlers MainWindow::browserHandlers() {
+    return {
+        .statusText =
+            [this](std::wstring_view statusText) {
+                EventArgs args;
+                args.text = textOf(statusText);
+                sink_(Event::browserStatusText, args);
+            },
+        .newWindow = [this] { sink_(Event::browserNewWindow, {}); },
+        .navigateComplete = [this] { sink_(Event::browserNavigateComplete, {}); },
+    };
 }
 
 std::pair<int, int> MainWindow::windowSize() const { return controlSize(Control::mainWindow); }
@@ -252,6 +270,8 @@ LRESULT CALLBACK MainWindow::procedure(HWND window, UINT message, WPARAM first, 
             return 0;
         case WM_DESTROY:
             self->reportDestroy();
+            // The browser control lets go of its host before the host goes.
+            self->results_.reset();
             // The children go with the window: forget them before their owners do.
             self->pictures_.clear();
             self->labels_.clear();

@@ -10,6 +10,7 @@
 
 #include "app/events.h"
 #include "core/window_layout.h"
+#include "win32/browser/results_view.h"
 #include "win32/label.h"
 #include "win32/picture_box.h"
 #include "win32/windows_api.h"
@@ -37,6 +38,12 @@ public:
     /// The control whose native window this is, if any.
     std::optional<Control> controlOf(HWND handle) const;
 
+    /// resultsBrowser's view; null once the window is destroyed.
+    ResultsView* results() const { return results_.get(); }
+    /// Offers a key message to the results browser first (the page's own keys); true when the
+    /// browser took it and the message loop must not dispatch it.
+    bool translateBrowserKey(MSG& message) { return results_ && results_->translateKey(message); }
+
     PictureBox* pictureBox(Control control) const;
     Label* label(Control control) const;
 
@@ -61,6 +68,7 @@ private:
     static LRESULT CALLBACK editProcedure(HWND window, UINT message, WPARAM first, LPARAM second,
                                           UINT_PTR id, DWORD_PTR self);
     void buildControls();
+    BrowserHandlers browserHandlers();
     void reportDestroy();
 
     EventSink sink_;
@@ -68,6 +76,7 @@ private:
     std::map<Control, HWND> handles_;
     std::map<Control, std::unique_ptr<PictureBox>> pictures_;
     std::map<Control, std::unique_ptr<Label>> labels_;
+    std::unique_ptr<ResultsView> results_;
     bool destroyReported_ = false;  // the will-be-destroyed event comes at most once
 };
 

@@ -4,6 +4,7 @@
 // clang-format off
 #include <commctrl.h>
 #include <objbase.h>
+#include <ole2.h>
 #include <shlobj.h>
 // clang-format on
 
@@ -15,6 +16,7 @@
 #include "app/events.h"
 #include "core/program_files.h"
 #include "remote/startup_content_loader.h"
+#include "win32/browser/browser_emulation.h"
 #include "win32/main_window.h"
 #include "win32/wide_text.h"
 #include "win32/win_desktop.h"
@@ -57,10 +59,15 @@ void Program::run(const Addresses& addresses) {
     // The window thread is a single-threaded apartment, as the shell and the tips want.
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     (void)com;
+    // OLE on top: the results browser's drag and drop and its clipboard need it.
+    const HRESULT ole = OleInitialize(nullptr);
+    (void)ole;
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     if (!markWindowThread()) reportFatalError(MainWindowLoadFailed);
 
+    // Pages of the results browser open in the engine's standards mode.
+    setBrowserEmulation();
     context_.addresses = addresses;
     context_.runDirectory = runDirectory();
     context_.userConfigDir = userConfigFolder();
@@ -80,6 +87,9 @@ void Program::run(const Addresses& addresses) {
 
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        // The page's keys (Tab, arrows, copying, Backspace) go to the browser control first;
+        // keys of the strip's own controls, Enter in the query field among them, do not.
+        if (mainWindow_->translateBrowserKey(message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }

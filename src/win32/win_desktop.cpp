@@ -40,8 +40,9 @@ bool openableByShell(const std::string& uri) {
     return startsWithNoCase(uri, "http://") || startsWithNoCase(uri, "https://");
 }
 
-void WinDesktop::navigateBrowser(const Text&) {
-    // The results browser is not in this build yet: its host window stays empty.
+void WinDesktop::navigateBrowser(const Text& address) {
+    if (window_ == nullptr || !window_->alive() || window_->results() == nullptr) return;
+    window_->results()->navigate(wideOf(address));
 }
 
 bool WinDesktop::createTipWindow(bool balloon) {

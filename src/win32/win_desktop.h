@@ -1,6 +1,6 @@
 #pragma once
 // The desktop services on Windows: hover tips, message boxes, opening links, the monitors and the
-// end of the program. The results browser comes later; until then its host stays empty.
+// end of the program, and the navigations of the results browser.
 
 #include <functional>
 

@@ -1,0 +1,255 @@
+#include "win32/browser/browser_site.h"
+
+#include <exdispid.h>
+
+#include <new>
+#include <string_view>
+
+namespace sousuo::win32 {
+namespace {
+
+static_assert(browser_event::StatusTextChange == DISPID_STATUSTEXTCHANGE);
+static_assert(browser_event::NewWindow2 == DISPID_NEWWINDOW2);
+static_assert(browser_event::NavigateComplete2 == DISPID_NAVIGATECOMPLETE2);
+static_assert(browser_event::NavigateError == DISPID_NAVIGATEERROR);
+
+// The variant itself, or the one a by-reference variant points at.
+const VARIANT* resolved(const VARIANT& value) {
+    if (V_VT(&value) == (VT_BYREF | VT_VARIANT) && V_VARIANTREF(&value) != nullptr) {
+        return V_VARIANTREF(&value);
+    }
+    return &value;
+}
+
+// The text of an argument: a string or a reference to one; "" for anything else.
+std::wstring_view textOf(const VARIANT& argument) {
+    const VARIANT* value = resolved(argument);
+    BSTR text = nullptr;
+    if (V_VT(value) == VT_BSTR) text = V_BSTR(value);
+    if (V_VT(value) == (VT_BYREF | VT_BSTR) && V_BSTRREF(value) != nullptr) {
+        text = *V_BSTRREF(value);
+    }
+    return text != nullptr ? std::wstring_view(text, SysStringLen(text)) : std::wstring_view();
+}
+
+// Arguments come last first: the control's first argument is the highest index.
+const VARIANT* argumentAt(const DISPPARAMS& parameters, UINT fromLast) {
+    return fromLast < parameters.cArgs ? &parameters.rgvarg[fromLast] : nullptr;
+}
+
+}  // namespace
+
+BrowserSite* BrowserSite::create(HWND host, BrowserHandlers handlers) {
+    return new (std::nothrow) BrowserSite(host, std::move(handlers));
+}
+
+BrowserSite::BrowserSite(HWND host, BrowserHandlers handlers)
+    : host_(host), handlers_(std::move(handlers)) {}
+
+void BrowserSite::detach() {
+    detached_ = true;
+    browser_ = nullptr;
+    handlers_ = {};
+}
+
+HRESULT BrowserSite::QueryInterface(REFIID id, void** object) {
+    if (object == nullptr) return E_POINTER;
+    *object = nullptr;
+    if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IOleClientSite)) {
+        *object = static_cast<IOleClientSite*>(this);
+    } else if (IsEqualIID(id, IID_IOleWindow) || IsEqualIID(id, IID_IOleInPlaceSite)) {
+        *object = static_cast<IOleInPlaceSite*>(this);
+    } else if (IsEqualIID(id, IID_IOleInPlaceUIWindow) || IsEqualIID(id, IID_IOleInPlaceFrame)) {
+        *object = static_cast<IOleInPlaceFrame*>(this);
+    } else if (IsEqualIID(id, IID_IDocHostUIHandler)) {
+        *object = static_cast<IDocHostUIHandler*>(this);
+    } else if (IsEqualIID(id, IID_IDispatch) || IsEqualIID(id, DIID_DWebBrowserEvents2)) {
+        *object = static_cast<IDispatch*>(this);
+    } else {
+        return E_NOINTERFACE;
+    }
+    AddRef();
+    return S_OK;
+}
+
+ULONG BrowserSite::AddRef() { return ++references_; }
+
+ULONG BrowserSite::Release() {
+    const ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+}
+
+// IOleClientSite: the control keeps nothing and asks for nothing of a container.
+HRESULT BrowserSite::SaveObject() { return E_NOTIMPL; }
+HRESULT BrowserSite::GetMoniker(DWORD, DWORD, IMoniker** moniker) {
+    if (moniker != nullptr) *moniker = nullptr;
+    return E_NOTIMPL;
+}
+HRESULT BrowserSite::GetContainer(IOleContainer** container) {
+    if (container != nullptr) *container = nullptr;
+    return E_NOINTERFACE;
+}
+HRESULT BrowserSite::ShowObject() { return S_OK; }
+HRESULT BrowserSite::OnShowWindow(BOOL) { return S_OK; }
+HRESULT BrowserSite::RequestNewObjectLayout() { return E_NOTIMPL; }
+
+HRESULT BrowserSite::GetWindow(HWND* window) {
+    if (window == nullptr) return E_POINTER;
+    *window = host_;
+    return S_OK;
+}
+HRESULT BrowserSite::ContextSensitiveHelp(BOOL) { return E_NOTIMPL; }
+
+// IOleInPlaceSite: the control fills the host window, whatever it asks for.
+HRESULT BrowserSite::CanInPlaceActivate() { return S_OK; }
+HRESULT BrowserSite::OnInPlaceActivate() { return S_OK; }
+HRESULT BrowserSite::OnUIActivate() { return S_OK; }
+
+HRESULT BrowserSite::GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document,
+                                      LPRECT position, LPRECT clip,
+                                      LPOLEINPLACEFRAMEINFO frameInfo) {
+    if (frame == nullptr || document == nullptr || position == nullptr || clip == nullptr ||
+        frameInfo == nullptr) {
+        return E_POINTER;
+    }
+    *frame = static_cast<IOleInPlaceFrame*>(this);
+    AddRef();
+    *document = nullptr;
+    GetClientRect(host_, position);
+    *clip = *position;
+    frameInfo->fMDIApp = FALSE;
+    frameInfo->hwndFrame = GetAncestor(host_, GA_ROOT);
+    frameInfo->haccel = nullptr;
+    frameInfo->cAccelEntries = 0;
+    return S_OK;
+}
+
+HRESULT BrowserSite::Scroll(SIZE) { return S_OK; }
+HRESULT BrowserSite::OnUIDeactivate(BOOL) { return S_OK; }
+HRESULT BrowserSite::OnInPlaceDeactivate() { return S_OK; }
+HRESULT BrowserSite::DiscardUndoState() { return S_OK; }
+HRESULT BrowserSite::DeactivateAndUndo() { return S_OK; }
+
+HRESULT BrowserSite::OnPosRectChange(LPCRECT position) {
+    if (detached_ || browser_ == nullptr || position == nullptr) return S_OK;
+    IOleInPlaceObject* inPlace = nullptr;
+    if (SUCCEEDED(
+            browser_->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&inPlace)))) {
+        inPlace->SetObjectRects(position, position);
+        inPlace->Release();
+    }
+    return S_OK;
+}
+
+// IOleInPlaceUIWindow and IOleInPlaceFrame: no menus, tool spaces or status bar of ours.
+HRESULT BrowserSite::GetBorder(LPRECT) { return INPLACE_E_NOTOOLSPACE; }
+HRESULT BrowserSite::RequestBorderSpace(LPCBORDERWIDTHS) { return INPLACE_E_NOTOOLSPACE; }
+HRESULT BrowserSite::SetBorderSpace(LPCBORDERWIDTHS) { return OLE_E_INVALIDRECT; }
+HRESULT BrowserSite::SetActiveObject(IOleInPlaceActiveObject*, LPCOLESTR) { return S_OK; }
+HRESULT BrowserSite::InsertMenus(HMENU, LPOLEMENUGROUPWIDTHS) { return S_OK; }
+HRESULT BrowserSite::SetMenu(HMENU, HOLEMENU, HWND) { return S_OK; }
+HRESULT BrowserSite::RemoveMenus(HMENU) { return S_OK; }
+HRESULT BrowserSite::SetStatusText(LPCOLESTR) { return S_OK; }
+HRESULT BrowserSite::EnableModeless(BOOL) { return S_OK; }
+HRESULT BrowserSite::TranslateAccelerator(LPMSG, WORD) { return S_FALSE; }
+
+// IDocHostUIHandler
+HRESULT BrowserSite::ShowContextMenu(DWORD, POINT*, IUnknown*, IDispatch*) { return S_FALSE; }
+
+HRESULT BrowserSite::GetHostInfo(DOCHOSTUIINFO* info) {
+    if (info == nullptr) return E_POINTER;
+    info->cbSize = sizeof *info;
+    // No sunken edge around the page: the view sits flush in the window. Form controls in pages
+    // take the system's visual style.
+    info->dwFlags = DOCHOSTUIFLAG_NO3DBORDER | DOCHOSTUIFLAG_THEME;
+    info->dwDoubleClick = DOCHOSTUIDBLCLK_DEFAULT;
+    info->pchHostCss = nullptr;
+    info->pchHostNS = nullptr;
+    return S_OK;
+}
+
+HRESULT BrowserSite::ShowUI(DWORD, IOleInPlaceActiveObject*, IOleCommandTarget*, IOleInPlaceFrame*,
+                            IOleInPlaceUIWindow*) {
+    return S_OK;  // there are no menus or tool bars to show
+}
+HRESULT BrowserSite::HideUI() { return S_OK; }
+HRESULT BrowserSite::UpdateUI() { return S_OK; }
+HRESULT BrowserSite::OnDocWindowActivate(BOOL) { return S_OK; }
+HRESULT BrowserSite::OnFrameWindowActivate(BOOL) { return S_OK; }
+HRESULT BrowserSite::ResizeBorder(LPCRECT, IOleInPlaceUIWindow*, BOOL) { return S_OK; }
+HRESULT BrowserSite::TranslateAccelerator(LPMSG, const GUID*, DWORD) { return S_FALSE; }
+HRESULT BrowserSite::GetOptionKeyPath(LPOLESTR* key, DWORD) {
+    if (key != nullptr) *key = nullptr;
+    return E_NOTIMPL;
+}
+HRESULT BrowserSite::GetDropTarget(IDropTarget*, IDropTarget** replacement) {
+    if (replacement != nullptr) *replacement = nullptr;
+    return E_NOTIMPL;  // the control's own drop target: a dropped link opens in the view
+}
+HRESULT BrowserSite::GetExternal(IDispatch** external) {
+    if (external != nullptr) *external = nullptr;
+    return E_NOTIMPL;
+}
+HRESULT BrowserSite::TranslateUrl(DWORD, LPWSTR, LPWSTR* translated) {
+    if (translated != nullptr) *translated = nullptr;
+    return S_FALSE;
+}
+HRESULT BrowserSite::FilterDataObject(IDataObject*, IDataObject** filtered) {
+    if (filtered != nullptr) *filtered = nullptr;
+    return S_FALSE;
+}
+
+// IDispatch
+HRESULT BrowserSite::GetTypeInfoCount(UINT* count) {
+    if (count != nullptr) *count = 0;
+    return S_OK;
+}
+HRESULT BrowserSite::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
+    if (info != nullptr) *info = nullptr;
+    return E_NOTIMPL;
+}
+HRESULT BrowserSite::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return E_NOTIMPL; }
+
+HRESULT BrowserSite::Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT*,
+                            EXCEPINFO*, UINT*) {
+    // Unknown members include the ambient properties the control asks its site for: it then
+    // keeps its own defaults.
+    if (!handlesBrowserEvent(member)) return DISP_E_MEMBERNOTFOUND;
+    if (detached_ || parameters == nullptr) return S_OK;
+    answer(member, *parameters);
+    const VARIANT* first = argumentAt(*parameters, parameters->cArgs - 1);
+    const std::wstring_view text = first != nullptr ? textOf(*first) : std::wstring_view();
+    // The handlers get a copy of what they keep: the site's handlers stay put even if one of them
+    // ends up detaching the site.
+    const BrowserHandlers handlers = handlers_;
+    dispatchBrowserEvent(handlers, member, text);
+    return S_OK;
+}
+
+// Writes the answer into the event's out-arguments: for NewWindow2 the new-window slot (the
+// first argument) and the cancel flag (the last).
+void BrowserSite::answer(DISPID member, const DISPPARAMS& parameters) const {
+    const BrowserEventAnswer reply = browserEventAnswer(member);
+    if (reply.offerOwnBrowser && browser_ != nullptr) {
+        const VARIANT* slot = argumentAt(parameters, parameters.cArgs - 1);
+        if (slot != nullptr && V_VT(slot) == (VT_BYREF | VT_DISPATCH) &&
+            V_DISPATCHREF(slot) != nullptr) {
+            IDispatch** target = V_DISPATCHREF(slot);
+            IDispatch* application = nullptr;
+            // Application hands out a reference of its own, which the slot now carries.
+            if (SUCCEEDED(browser_->get_Application(&application))) {
+                if (*target != nullptr) (*target)->Release();
+                *target = application;
+            }
+        }
+    }
+    if (reply.cancel) {
+        const VARIANT* flag = argumentAt(parameters, 0);
+        if (flag != nullptr && V_VT(flag) == (VT_BYREF | VT_BOOL) && V_BOOLREF(flag) != nullptr) {
+            *V_BOOLREF(flag) = VARIANT_TRUE;
+        }
+    }
+}
+
+}  // namespace sousuo::win32

@@ -1,0 +1,69 @@
+"""Searching in the Windows program under wine64: Enter grows the strip and the platform's browser
+control, created by the first search, asks the search server for the encoded query. Wine has no
+page engine for the control, so every navigation ends in an error, which counts as completed."""
+
+import unittest
+
+import winharness  # first: it puts the shared harness on the path
+import harness  # noqa: E402
+from test_search import unreserved_decoded  # noqa: E402
+
+NORMAL_PICTURE = "/sousuo/sousuo2.jpg"
+
+
+class WindowsResultsTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        if not winharness.PREFIX:
+            raise unittest.SkipTest("SOUSUO_WINEPREFIX names no wine prefix")
+        winharness.end_wine()
+        cls.session = harness.XSession()
+        cls.content = harness.RecordingServer(harness.CONTENT_PORT, harness.content_folder())
+        cls.search = harness.RecordingServer(harness.SEARCH_PORT)
+        cls.search.prefixes.append(("/baidu", (200, b"<html><body>results</body></html>",
+                                               "text/html")))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.search.close()
+        cls.content.close()
+        winharness.end_wine()
+        cls.session.close()
+
+    def setUp(self):
+        self.program = winharness.WineProgram(self.session)
+        self.addCleanup(self.program.close)
+        self.program.wait_window()
+        harness.wait_for(lambda: any(p.endswith("xxbt.txt") for p in self.content.paths()),
+                         timeout=60, what="the start-up downloads")
+        self.search.requests.clear()
+        self.program.activate()
+        self.program.click(150, 16)  # into the query field
+
+    def searched(self):
+        return [p for p in self.search.paths() if p.startswith("/baidu")]
+
+    def restored(self):
+        return self.content.paths().count(NORMAL_PICTURE)
+
+    def test_twenty_searches_each_ask_for_the_query_and_restore_the_picture(self):
+        left, top, _, _ = self.program.geometry()
+        before = set(self.program.visible_windows())
+        self.program.type_text("abc d")
+        for search in range(1, 21):
+            restored = self.restored()
+            self.program.key("Return")
+            harness.wait_for(lambda: len(self.searched()) == search, timeout=30,
+                             what=f"search request {search}")
+            # The failed navigation counts as completed: the normal picture comes back.
+            harness.wait_for(lambda: self.restored() > restored, timeout=30,
+                             what=f"the normal picture after search {search}")
+        self.program.wait_geometry((left, top, 1142, 567))
+        self.assertEqual({unreserved_decoded(p) for p in self.searched()},
+                         {"/baidu?&ie=utf-8&word=abc%20d"})
+        self.assertIsNone(self.program.process.poll(), "the program ended")
+        self.assertEqual(set(self.program.visible_windows()), before, "a window came or went")
+
+
+if __name__ == "__main__":
+    unittest.main()
