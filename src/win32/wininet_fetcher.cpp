@@ -154,8 +154,9 @@ std::optional<Response> send(const Parts& parts) {
     return response;
 }
 
-// Reads the body to its end; bytes that arrived before a failure are kept.
-Download readBody(HINTERNET request) {
+// Reads the body to its end; bytes that arrived before a failure or the overall deadline are
+// kept. A body that grows past the cap, whatever its headers said, fails the download whole.
+Download readBody(HINTERNET request, std::chrono::steady_clock::time_point deadline) {
     Download result;
     const std::size_t declared = numberHeader(request, HTTP_QUERY_CONTENT_LENGTH).value_or(0);
     bool failed = false;
@@ -179,7 +180,16 @@ Download readBody(HINTERNET request) {
                 break;
             }
             if (got == 0) break;
+            if (result.body.size() + got > fetch_limits::MaxBodySize) {
+                result.body = {};
+                failed = true;
+                break;
+            }
             result.body.insert(result.body.end(), buffer.data(), buffer.data() + got);
+            if (std::chrono::steady_clock::now() >= deadline) {
+                failed = true;
+                break;
+            }
         }
     } catch (const std::bad_alloc&) {
         failed = true;
@@ -241,6 +251,7 @@ Download download(const Text& address) {
         return result;
     }
     if (session() == nullptr) return result;
+    const auto deadline = std::chrono::steady_clock::now() + fetch_limits::OverallTimeout;
     for (long hops = 0;; ++hops) {
         const auto parts = splitRequestAddress(*current);
         if (!parts) return result;
@@ -257,7 +268,7 @@ Download download(const Text& address) {
                 continue;
             }
         }
-        return readBody(request);
+        return readBody(request, deadline);
     }
 }
 

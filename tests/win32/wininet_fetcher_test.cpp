@@ -7,6 +7,7 @@
 #include <string>
 
 #include "test_http_server.h"
+#include "transport/fetch_limits.h"
 
 namespace sousuo::win32 {
 namespace {
@@ -103,6 +104,21 @@ TEST(WinInetDownload, ASilentServerReleasesTheCaller) {
     const Download stalled = download(server.url("/stalled"));
     EXPECT_EQ(stalled.end, DownloadEnd::cutShort);
     EXPECT_EQ(stalled.body, bytesOf("partial"));
+}
+
+TEST(WinInetDownload, ABodyPastTheCapFailsWhateverTheHeadersSay) {
+    TestHttpServer server;
+    const std::string past(fetch_limits::MaxBodySize + 1, 'x');
+    server.on("/declared", Reply::ok(past));
+    server.on("/undeclared", Reply::okWithoutLength(past));
+    for (const char* path : {"/declared", "/undeclared"}) {
+        SCOPED_TRACE(path);
+        const Download got = download(server.url(path));
+        EXPECT_EQ(got.end, DownloadEnd::failed);
+        EXPECT_TRUE(got.body.empty());
+    }
+    server.on("/at-cap", Reply::ok(std::string(fetch_limits::MaxBodySize, 'x')));
+    EXPECT_EQ(download(server.url("/at-cap")).body.size(), fetch_limits::MaxBodySize);
 }
 
 TEST(WinInetDownload, NothingListeningFails) {
