@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "core/convert_encoding.h"
+#include "core/charset.h"
 
 namespace {
 

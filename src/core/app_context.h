@@ -23,8 +23,8 @@ struct TipState {
 };
 
 struct AppContext {
-    AppContext(WindowAccess& windowAccess, Desktop& desktopServices, Fetcher& downloads)
-        : window(windowAccess), desktop(desktopServices), fetcher(downloads) {}
+    AppContext(WindowAccess& windowAccess, Desktop& desktopServices, Fetcher& fetcherToUse)
+        : window(windowAccess), desktop(desktopServices), fetcher(fetcherToUse) {}
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
 
@@ -45,6 +45,9 @@ struct AppContext {
     /// Raised by the end command and by a fatal error; while above 0 no event reaches a handler,
     /// on any thread.
     std::atomic<int> endInProgress{0};
+    /// True once the program is ending (endInProgress above 0): the window may be going, so
+    /// nothing more is written to it.
+    bool ending() const { return endInProgress.load() > 0; }
 
     /// Starts the start-up worker. Empty in tests that do not want one.
     std::function<void()> startStartupWorker;

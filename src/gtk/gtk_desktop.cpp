@@ -6,7 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "core/code_page.h"
+#include "core/charset.h"
 #include "gtk/gobject_ptr.h"
 #include "gtk/main_thread.h"
 

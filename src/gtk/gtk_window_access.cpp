@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/code_page.h"
+#include "core/charset.h"
 #include "app/end_sequence.h"
 #include "gtk/main_thread.h"
 

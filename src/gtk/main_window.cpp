@@ -6,7 +6,7 @@
 #include <system_error>
 #include <thread>
 
-#include "core/code_page.h"
+#include "core/charset.h"
 
 namespace sousuo::gtk {
 namespace {

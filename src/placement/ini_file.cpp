@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/ascii.h"
+
 namespace sousuo {
 namespace {
 
@@ -39,8 +41,6 @@ std::string_view trim(std::string_view text) {
 }
 
 bool isLeadByte(char c) { return static_cast<std::uint8_t>(c) >= 0x80; }
-
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // ASCII letters match in either case; a double-byte character matches only itself, even where
 // its trail byte looks like a letter.

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "core/code_page.h"
+#include "core/charset.h"
 #include "placement/balloon_tip.h"
 #include "placement/position_store.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/code_page.h"
+#include "core/charset.h"
 #include "app/events.h"
 #include "fake_window.h"
 #include "placement/ini_file.h"

@@ -55,7 +55,7 @@ const std::vector<std::string> DisplayModes{
 TEST(StartupContentLoader, SevenDownloadsAndTheirWritesInOrder) {
     FakeApp app;
     serveEverything(app);
-    startupContentLoader(app.context);
+    startupContentLoader(app.context, app.fetcher);
     std::vector<std::string> expected = DisplayModes;
     expected.insert(expected.end(), {
                                         "fetch " + Base + "/sousuo/sousuo2.jpg",
@@ -77,7 +77,7 @@ TEST(StartupContentLoader, SevenDownloadsAndTheirWritesInOrder) {
 
 TEST(StartupContentLoader, DeadServerStillSetsEverythingAndForcesTheUpdate) {
     FakeApp app;
-    startupContentLoader(app.context);
+    startupContentLoader(app.context, app.fetcher);
     std::vector<std::string> expected = DisplayModes;
     expected.insert(expected.end(), {
                                         "fetch " + Base + "/sousuo/sousuo2.jpg",
@@ -156,7 +156,7 @@ TEST(StartupContentLoader, StopsWithoutFurtherWritesOnceTheProgramIsEnding) {
         context.addresses = app.context.addresses;
         fetcher.context = &context;
         fetcher.closeDuring = Base + path;
-        startupContentLoader(context);
+        startupContentLoader(context, context.fetcher);
         const auto seen = actions(app);
         EXPECT_EQ(seen.back(), "fetch " + Base + path) << "nothing after the download in hand";
         EXPECT_TRUE(app.desktop.endCodes.empty()) << path;
@@ -164,7 +164,7 @@ TEST(StartupContentLoader, StopsWithoutFurtherWritesOnceTheProgramIsEnding) {
 
     FakeApp ended;
     ended.context.endInProgress = 1;
-    startupContentLoader(ended.context);
+    startupContentLoader(ended.context, ended.fetcher);
     EXPECT_TRUE(ended.log.entries().empty());
 }
 
@@ -259,7 +259,7 @@ TEST(StartupContentLoader, RunsBesideSearchesOnTheWindowThread) {
     context.addresses.searchUrlPrefix = testing::TestSearchPrefix;
     app.window.set(Control::queryEdit, prop::text, Text("abc"));
 
-    std::thread worker([&context] { startupContentLoader(context); });
+    std::thread worker([&context] { startupContentLoader(context, context.fetcher); });
     for (int i = 0; i < 20; ++i) {
         runSearch(context);
         onBrowserStatusText(context, "http://a.test/");

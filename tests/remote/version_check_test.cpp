@@ -51,7 +51,7 @@ TEST_P(CheckVersion, GoesOnOnlyForExactlyTheProgramVersion) {
     if (!GetParam().body.empty()) app.fetcher.serve(Base + "/sousuo/banben.txt", GetParam().body);
     app.fetcher.serve(Base + "/sousuo/xxnr.txt", bytesOf("\xC7\xEB\xC9\xFD\xBC\xB6\r\nline 2"));
     app.fetcher.serve(Base + "/sousuo/xxbt.txt", bytesOf("\xB8\xFC\xD0\xC2"));
-    checkVersion(app.context);
+    checkVersion(app.context, app.fetcher);
     if (GetParam().goesOn) {
         EXPECT_EQ(actions(app), ThreeFetches);
     } else {
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CheckVersion, ::testing::ValuesIn(Markers),
 
 TEST(CheckVersionForcedUpdate, DeadServerShowsAnEmptyBoxAndSavesNothing) {
     FakeApp app;
-    checkVersion(app.context);
+    checkVersion(app.context, app.fetcher);
     EXPECT_EQ(actions(app), forcedUpdate("", ""));
     EXPECT_TRUE(app.log.matching("write ").empty());
 }
@@ -87,7 +87,7 @@ TEST(CheckVersionForcedUpdate, ComparesWithTheCaptionTheWindowHolds) {
     FakeApp app;
     app.fetcher.serve(Base + "/sousuo/banben.txt", bytesOf("2.0"));
     app.window.set(Control::mainWindow, prop::caption, Text("2.0"));
-    checkVersion(app.context);
+    checkVersion(app.context, app.fetcher);
     EXPECT_EQ(actions(app), ThreeFetches);
 }
 
@@ -108,7 +108,7 @@ TEST(CheckVersionForcedUpdate, ClosingTheWindowDuringTheBoxOpensNoHomePage) {
     AppContext context(app.window, desktop, app.fetcher);
     context.addresses = app.context.addresses;
     desktop.context = &context;
-    checkVersion(context);
+    checkVersion(context, context.fetcher);
     EXPECT_EQ(actions(app).back(), "message-box |");
     EXPECT_TRUE(desktop.openedUris.empty());
     EXPECT_TRUE(desktop.endCodes.empty());

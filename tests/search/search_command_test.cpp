@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/code_page.h"
+#include "core/charset.h"
 #include "fake_window.h"
 
 namespace sousuo {
