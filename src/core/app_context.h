@@ -15,13 +15,6 @@
 
 namespace sousuo {
 
-/// State of the process's one hover-tip window (see placement/balloon_tip.h). Window thread only.
-struct TipState {
-    bool created = false;
-    bool balloon = false;
-    int toolCount = 0;
-};
-
 struct AppContext {
     AppContext(WindowAccess& windowAccess, Desktop& desktopServices, Fetcher& fetcherToUse)
         : window(windowAccess), desktop(desktopServices), fetcher(fetcherToUse) {}
@@ -34,7 +27,9 @@ struct AppContext {
 
     Addresses addresses;
     GlobalTexts texts;
-    TipState tips;
+    /// Whether the process's one hover-tip window exists (see placement/balloon_tip.h). Window
+    /// thread only.
+    bool tipWindowCreated = false;
 
     /// The directory of the executable, without a trailing slash.
     std::string runDirectory;

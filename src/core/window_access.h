@@ -41,6 +41,18 @@ public:
 };
 
 // Typed helpers over the variant. A value of the wrong type reads as zero or empty.
+inline std::int32_t intValue(const PropertyValue& value) {
+    const auto* number = std::get_if<std::int32_t>(&value);
+    return number ? *number : 0;
+}
+inline Text textValue(const PropertyValue& value) {
+    const auto* text = std::get_if<Text>(&value);
+    return text ? *text : Text();
+}
+inline Bytes bytesValue(const PropertyValue& value) {
+    const auto* bytes = std::get_if<Bytes>(&value);
+    return bytes ? *bytes : Bytes();
+}
 std::int32_t readInt(WindowAccess& window, Control control, int index);
 Text readText(WindowAccess& window, Control control, int index);
 inline void writeInt(WindowAccess& window, Control control, int index, std::int32_t value) {

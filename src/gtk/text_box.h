@@ -6,20 +6,13 @@
 
 #include <string>
 
-namespace sousuo::gtk {
+#include "core/window_style.h"
 
-struct TextBoxStyle {
-    double foreground[3] = {0, 0, 0};
-    bool ownBackground = false;  // false: the window's background shows through
-    double background[3] = {1, 1, 1};
-    bool border = false;
-    const char* font = "Sans 9";       // a Pango font description
-    bool centred = false;              // centred on one line; otherwise top-left with word wrap
-};
+namespace sousuo::gtk {
 
 class TextBox {
 public:
-    TextBox(int width, int height, const TextBoxStyle& style);
+    TextBox(int width, int height, const LabelStyle& style);
     TextBox(const TextBox&) = delete;
     TextBox& operator=(const TextBox&) = delete;
 
@@ -34,7 +27,7 @@ private:
     GtkWidget* widget_;
     int width_;
     int height_;
-    TextBoxStyle style_;
+    LabelStyle style_;
     std::string caption_;
 };
 

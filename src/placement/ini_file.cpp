@@ -232,9 +232,4 @@ bool writeIniValues(const std::string& path, const std::vector<IniSetting>& sett
     return replaceFileContents(path, contents, check);
 }
 
-bool writeIniValue(const std::string& path, const Text& section, const Text& key,
-                   const Text& value) {
-    return writeIniValues(path, {IniSetting{section, key, value}});
-}
-
 }  // namespace sousuo

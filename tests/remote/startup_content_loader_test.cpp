@@ -23,20 +23,11 @@ namespace {
 
 using testing::EventLog;
 using testing::FakeApp;
-using testing::FakeFetcher;
 using testing::Reply;
 using testing::TestContentBase;
 using testing::TestHttpServer;
 
 const Text Base = TestContentBase;
-
-std::vector<std::string> actions(const FakeApp& app) {
-    std::vector<std::string> result;
-    for (auto& entry : app.log.entries()) {
-        if (entry.rfind("read ", 0) != 0) result.push_back(entry);
-    }
-    return result;
-}
 
 void serveEverything(FakeApp& app) {
     app.fetcher.serve(Base + "/sousuo/sousuo2.jpg", Bytes(2, 0xAA));
@@ -70,7 +61,7 @@ TEST(StartupContentLoader, SevenDownloadsAndTheirWritesInOrder) {
                                         "fetch " + Base + "/sousuo/xxnr.txt",
                                         "fetch " + Base + "/sousuo/xxbt.txt",
                                     });
-    EXPECT_EQ(actions(app), expected);
+    EXPECT_EQ(app.log.actions(), expected);
     EXPECT_EQ(app.window.getBytes(Control::closeButton, prop::picture), Bytes(4, 0xCC));
     EXPECT_EQ(app.context.texts.bannerLink(), "http://x.test/");
 }
@@ -95,7 +86,7 @@ TEST(StartupContentLoader, DeadServerStillSetsEverythingAndForcesTheUpdate) {
                                         "open " + Base,
                                         "end 0",
                                     });
-    EXPECT_EQ(actions(app), expected);
+    EXPECT_EQ(app.log.actions(), expected);
 }
 
 TEST(StartupContentLoader, SevenRequestsReachTheServerInOrder) {
@@ -106,13 +97,11 @@ TEST(StartupContentLoader, SevenRequestsReachTheServerInOrder) {
     server.on("/sousuo/AD.txt", Reply::ok("\xD0\xC2#WZ:http://x.test/"));
     server.on("/sousuo/banben.txt", Reply::ok("1.0"));
 
-    FakeApp app;
     CurlFetcher fetcher;
-    AppContext context(app.window, app.desktop, fetcher);
-    context.addresses.contentBaseUrl = server.url();
+    FakeApp app(fetcher, server.url());
     // Through the download helper, as the program's worker downloads.
     HelperFetcher helper(SOUSUO_FETCH_HELPER_PATH, fetcher);
-    startupContentLoader(context, helper);
+    startupContentLoader(app.context, helper);
     EXPECT_GT(helper.helperProcess(), 0);
 
     EXPECT_EQ(server.targets(), (std::vector<std::string>{
@@ -129,19 +118,18 @@ TEST(StartupContentLoader, SevenRequestsReachTheServerInOrder) {
     const Bytes closePicture = app.window.getBytes(Control::closeButton, prop::picture);
     EXPECT_NE(std::string(closePicture.begin(), closePicture.end()).find("<"), std::string::npos);
     EXPECT_EQ(app.window.getText(Control::bannerLabel, prop::caption), "\xD0\xC2");
-    EXPECT_EQ(context.texts.bannerLink(), "http://x.test/");
+    EXPECT_EQ(app.context.texts.bannerLink(), "http://x.test/");
     EXPECT_TRUE(app.desktop.endCodes.empty());
 }
 
-// A fetcher that lets the test close the window while one download is under way.
-class ClosingFetcher : public FakeFetcher {
+// Downloads through the app's fake fetcher and closes the window while one download is under way.
+class ClosingFetcher : public Fetcher {
 public:
-    using FakeFetcher::FakeFetcher;
-    AppContext* context = nullptr;
+    FakeApp* app = nullptr;
     Text closeDuring;
     Bytes fetch(const Text& address) override {
-        Bytes body = FakeFetcher::fetch(address);
-        if (address == closeDuring) context->endInProgress = 1;
+        Bytes body = app->fetcher.fetch(address);
+        if (address == closeDuring) app->context.endInProgress = 1;
         return body;
     }
 };
@@ -150,14 +138,12 @@ TEST(StartupContentLoader, StopsWithoutFurtherWritesOnceTheProgramIsEnding) {
     const std::string paths[] = {"/sousuo/sousuo2.jpg", "/sousuo/guanbi.jpg", "/sousuo/AD.txt",
                                  "/sousuo/banben.txt", "/sousuo/xxbt.txt"};
     for (const std::string& path : paths) {
-        FakeApp app;
-        ClosingFetcher fetcher(app.log);
-        AppContext context(app.window, app.desktop, fetcher);
-        context.addresses = app.context.addresses;
-        fetcher.context = &context;
+        ClosingFetcher fetcher;
+        FakeApp app(fetcher);
+        fetcher.app = &app;
         fetcher.closeDuring = Base + path;
-        startupContentLoader(context, context.fetcher);
-        const auto seen = actions(app);
+        startupContentLoader(app.context, app.context.fetcher);
+        const auto seen = app.log.actions();
         EXPECT_EQ(seen.back(), "fetch " + Base + path) << "nothing after the download in hand";
         EXPECT_TRUE(app.desktop.endCodes.empty()) << path;
     }
@@ -168,16 +154,16 @@ TEST(StartupContentLoader, StopsWithoutFurtherWritesOnceTheProgramIsEnding) {
     EXPECT_TRUE(ended.log.entries().empty());
 }
 
-// Records which threads downloaded.
-class ThreadRecordingFetcher : public FakeFetcher {
+// Records which threads downloaded, and downloads through the app's fake fetcher.
+class ThreadRecordingFetcher : public Fetcher {
 public:
-    using FakeFetcher::FakeFetcher;
+    FakeApp* app = nullptr;
     Bytes fetch(const Text& address) override {
         {
             const std::lock_guard lock(mutex_);
             threads_.insert(std::this_thread::get_id());
         }
-        return FakeFetcher::fetch(address);
+        return app->fetcher.fetch(address);
     }
     std::set<std::thread::id> threads() const {
         const std::lock_guard lock(mutex_);
@@ -199,11 +185,10 @@ bool waitFor(const std::function<bool()>& condition) {
 }
 
 TEST(StartStartupWorker, RunsTheLoaderOffTheCallingThread) {
-    FakeApp app;
-    ThreadRecordingFetcher fetcher(app.log);
-    AppContext context(app.window, app.desktop, fetcher);
-    context.addresses = app.context.addresses;
-    startStartupWorker(context);
+    ThreadRecordingFetcher fetcher;
+    FakeApp app(fetcher);
+    fetcher.app = &app;
+    startStartupWorker(app.context);
     // A dead server ends in the forced update: "end 0" is the worker's last action.
     ASSERT_TRUE(waitFor([&] { return !app.log.matching("end 0").empty(); }))
         << "the worker did not finish";
@@ -252,11 +237,9 @@ TEST(StartupContentLoader, RunsBesideSearchesOnTheWindowThread) {
     server.on("/sousuo/AD.txt", Reply::ok("news#WZ:http://x.test/"));
     server.on("/sousuo/banben.txt", Reply::ok("1.0"));
 
-    FakeApp app;
     CurlFetcher fetcher;
-    AppContext context(app.window, app.desktop, fetcher);
-    context.addresses.contentBaseUrl = server.url();
-    context.addresses.searchUrlPrefix = testing::TestSearchPrefix;
+    FakeApp app(fetcher, server.url());
+    AppContext& context = app.context;
     app.window.set(Control::queryEdit, prop::text, Text("abc"));
 
     std::thread worker([&context] { startupContentLoader(context, context.fetcher); });

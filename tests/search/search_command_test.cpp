@@ -17,15 +17,6 @@ using testing::TestSearchPrefix;
 
 const std::string BusyFetch = std::string("fetch ") + TestContentBase + "/sousuo/sousuo1.jpg";
 
-// Everything the fakes saw except property reads.
-std::vector<std::string> actions(const FakeApp& app) {
-    std::vector<std::string> result;
-    for (auto& entry : app.log.entries()) {
-        if (entry.rfind("read ", 0) != 0) result.push_back(entry);
-    }
-    return result;
-}
-
 class SearchCommand : public ::testing::Test {
 protected:
     SearchCommand() {
@@ -40,7 +31,7 @@ protected:
 TEST_F(SearchCommand, BusyPictureComesBeforeTheSizeAndTheNavigation) {
     type("abc");
     runSearch(app_.context);
-    EXPECT_EQ(actions(app_), (std::vector<std::string>{
+    EXPECT_EQ(app_.log.actions(), (std::vector<std::string>{
                                  BusyFetch,
                                  "write searchButton.10=3 bytes",
                                  "write mainWindow.2=1142",
@@ -52,7 +43,7 @@ TEST_F(SearchCommand, BusyPictureComesBeforeTheSizeAndTheNavigation) {
 
 TEST_F(SearchCommand, EmptyQueryAttachesTheTipAndChangesNothingElse) {
     runSearch(app_.context);
-    EXPECT_EQ(actions(app_), (std::vector<std::string>{
+    EXPECT_EQ(app_.log.actions(), (std::vector<std::string>{
                                  BusyFetch,
                                  "write searchButton.10=3 bytes",
                                  "tip-window balloon=1",

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,8 @@ public:
     std::vector<std::string> entries() const;
     /// Entries that start with the prefix, in order.
     std::vector<std::string> matching(const std::string& prefix) const;
+    /// Everything but the property reads, in order.
+    std::vector<std::string> actions() const;
     void clear();
 
 private:
@@ -74,6 +77,9 @@ public:
     std::vector<ScreenRect> monitors() override { return screens; }
 
     bool tipWindowCreationFails = false;
+    /// The style of the tip window once one has been created.
+    std::optional<bool> tipWindowBalloon;
+    int tipToolCount = 0;
     /// One 1280 x 1024 monitor unless a test says otherwise.
     std::vector<ScreenRect> screens{ScreenRect{0, 0, 1280, 1024}};
     std::vector<Text> navigations;
@@ -102,14 +108,17 @@ private:
 inline constexpr const char* TestContentBase = "http://content.test";
 inline constexpr const char* TestSearchPrefix = "https://search.test/baidu?&ie=utf-8&word=";
 
-/// The three fakes wired into a context with the test addresses.
+/// The fake window and desktop wired into a context with the test addresses. The context
+/// downloads through the fake fetcher, or through the fetcher given (which outlives the app) from
+/// the content server at contentBase; a given fetcher may pass on to the fake one.
 struct FakeApp {
     FakeApp();
+    explicit FakeApp(Fetcher& downloadThrough, const std::string& contentBase = TestContentBase);
     EventLog log;
     FakeWindow window{log};
     FakeDesktop desktop{log};
     FakeFetcher fetcher{log};
-    AppContext context{window, desktop, fetcher};
+    AppContext context;
 };
 
 }  // namespace sousuo::testing
