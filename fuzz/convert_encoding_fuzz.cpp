@@ -5,8 +5,8 @@
 #include <iterator>
 #include <string_view>
 
-#include "fuzz_check.h"
 #include "core/charset.h"
+#include "fuzz_check.h"
 
 namespace {
 

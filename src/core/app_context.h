@@ -9,9 +9,9 @@
 
 #include "core/addresses.h"
 #include "core/desktop.h"
+#include "core/fetcher.h"
 #include "core/global_texts.h"
 #include "core/window_access.h"
-#include "core/fetcher.h"
 
 namespace sousuo {
 

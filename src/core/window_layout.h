@@ -25,6 +25,7 @@ struct ControlLayout {
 
 /// MainWindow first, then its controls in the layout order. A control earlier in the list lies
 /// above a later control of the same parent.
+// clang-format off
 inline constexpr std::array<ControlLayout, 9> WindowLayout{{
     {Control::mainWindow, ControlKind::window, Control::mainWindow, 50, 50, 455, 33, "搜索条"},
     {Control::dragLabel, ControlKind::label, Control::toolbarGroup, 424, 9, 28, 25, "按我移动"},
@@ -36,6 +37,7 @@ inline constexpr std::array<ControlLayout, 9> WindowLayout{{
     {Control::toolbarGroup, ControlKind::groupBox, Control::mainWindow, 2, -5, 700, 38, "工具条"},
     {Control::resultsBrowser, ControlKind::webBrowser, Control::mainWindow, 4, 33, 1136, 528, "搜索结果"},
 }};
+// clang-format on
 
 constexpr const ControlLayout& layoutOf(Control control) {
     for (const ControlLayout& entry : WindowLayout) {

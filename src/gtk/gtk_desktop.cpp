@@ -23,8 +23,8 @@ tooltip label { color: #000000; }
 
 // A message box with an OK button, above the strip, not yet shown.
 GtkWidget* newMessageBox(const std::string& text, const std::string& title, GtkMessageType type) {
-    GtkWidget* dialog = gtk_message_dialog_new(nullptr, GtkDialogFlags{}, type, GTK_BUTTONS_OK,
-                                               "%s", text.c_str());
+    GtkWidget* dialog =
+        gtk_message_dialog_new(nullptr, GtkDialogFlags{}, type, GTK_BUTTONS_OK, "%s", text.c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
     gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
     return dialog;

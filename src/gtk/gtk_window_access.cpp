@@ -217,7 +217,7 @@ std::intptr_t GtkWindowAccess::sendMessageTo(Control control, std::uint32_t mess
                                              std::intptr_t first, std::intptr_t /*second*/) {
     runOnMainThread([&] {
         if (!usable(control, ControlMissing, false)) return;
-        if (control != Control::mainWindow || message != WM_NCLBUTTONDOWN || first != HTCAPTION) {
+        if (control != Control::mainWindow || message != NonClientLeftDown || first != CaptionHit) {
             return;
         }
         // A press on the caption: let the window manager move the window with the pointer until

@@ -15,7 +15,7 @@ constexpr std::string_view ResetTip = "返回等待状态";
 
 void startWindowDrag(AppContext& context) {
     // A press on the caption: the window follows the pointer until the button is released.
-    context.window.sendMessageTo(Control::mainWindow, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+    context.window.sendMessageTo(Control::mainWindow, NonClientLeftDown, CaptionHit, 0);
 }
 
 void resetToWaiting(AppContext& context) {

@@ -1,7 +1,7 @@
 #include "remote/banner.h"
 
-#include "remote/banner_split.h"
 #include "core/bytes_to_text.h"
+#include "remote/banner_split.h"
 #include "remote/link_opening.h"
 
 namespace sousuo {

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "core/charset.h"
 #include "core/bytes_to_text.h"
+#include "core/charset.h"
 
 namespace sousuo {
 namespace {

@@ -1,7 +1,8 @@
+#include "app/end_sequence.h"
+
 #include <gtest/gtest.h>
 
 #include "app/events.h"
-#include "app/end_sequence.h"
 #include "fake_window.h"
 
 namespace sousuo {
@@ -29,10 +30,10 @@ TEST(Events, NoHandlerRunsOnceTheEndHasBegun) {
     FakeApp app;
     app.context.endInProgress = 1;
     app.context.startStartupWorker = [&] { app.log.add("worker"); };
-    for (Event event : {Event::created, Event::willBeDestroyed, Event::closeLeftDown,
-                        Event::dragLeftDown, Event::resetLeftDown, Event::searchLeftDown,
-                        Event::bannerLeftDown, Event::browserNavigateComplete,
-                        Event::browserNewWindow}) {
+    for (Event event :
+         {Event::created, Event::willBeDestroyed, Event::closeLeftDown, Event::dragLeftDown,
+          Event::resetLeftDown, Event::searchLeftDown, Event::bannerLeftDown,
+          Event::browserNavigateComplete, Event::browserNewWindow}) {
         dispatchEvent(app.context, event);
     }
     EventArgs enter;
@@ -51,9 +52,10 @@ TEST(Clamping, PositionsSizesAndDisplayModes) {
         std::int32_t in, out;
     };
     const Case cases[] = {
-        {clampSize, 40000, 32627},       {clampSize, -5, 0},          {clampSize, 567, 567},
-        {clampPosition, 40000, 32627},   {clampPosition, -40000, -32627},
-        {clampPosition, -15, -15},       {clampDisplayMode, 7, 2},    {clampDisplayMode, -1, 0},
+        {clampSize, 40000, 32627},       {clampSize, -5, 0},
+        {clampSize, 567, 567},           {clampPosition, 40000, 32627},
+        {clampPosition, -40000, -32627}, {clampPosition, -15, -15},
+        {clampDisplayMode, 7, 2},        {clampDisplayMode, -1, 0},
         {clampDisplayMode, 1, 1},
     };
     for (const Case& c : cases) EXPECT_EQ(c.clamp(c.in), c.out) << c.in;
@@ -76,7 +78,8 @@ TEST(EndSequence, RunsItsStepsInOrderAndRoutinesOnce) {
 
     std::vector<std::string> order;
     const EndSequenceSteps steps{
-        .releaseLayout = [&] { order.push_back("layout " + std::to_string(app.context.endInProgress)); },
+        .releaseLayout =
+            [&] { order.push_back("layout " + std::to_string(app.context.endInProgress)); },
         .destroyWindows = [&] { order.push_back("destroy " + app.context.texts.lastStatusText); },
     };
     runEndSequence(app.context, routines, steps);

@@ -33,25 +33,17 @@ def unreserved_decoded(path):
     return "".join(out)
 
 
-class SearchTest(unittest.TestCase):
+class SearchTest(harness.SessionTest):
     @classmethod
     def setUpClass(cls):
-        cls.session = harness.XSession()
-        cls.content = harness.RecordingServer(harness.CONTENT_PORT, harness.content_folder())
+        super().setUpClass()
         cls.search = harness.RecordingServer(harness.SEARCH_PORT)
+        cls.addClassCleanup(cls.search.close)
         cls.search.prefixes.append(("/baidu", (200, RESULTS, "text/html")))
         cls.search.prefixes.append(("/linked", (200, LINKED, "text/html")))
 
-    @classmethod
-    def tearDownClass(cls):
-        cls.search.close()
-        cls.content.close()
-        cls.session.close()
-
     def setUp(self):
-        self.program = harness.Program(self.session, harness.binary())
-        self.addCleanup(self.program.close)
-        self.program.wait_window()
+        self.program = self.start()
         harness.wait_for(lambda: any(p.endswith("xxbt.txt") for p in self.content.paths()),
                          what="the start-up downloads")
         self.search.requests.clear()

@@ -18,7 +18,6 @@ using testing::TempFolder;
 using testing::writeFile;
 using testing::writeIniValue;
 
-
 const std::string FirstSave = "[" + TopSection + "]\r\n" + TopKey + "=120\r\n" + "[" + LeftSection +
                               "]\r\n" + LeftKey + "=-15\r\n";
 
@@ -134,7 +133,7 @@ const LookupCase LookupCases[] = {
      "s", "k", "1"},
 };
 
-TEST(IniFile, LookupsFollowTheWindowsReader) {
+TEST(IniFile, LookupsHandleLineEndsSpacesQuotesCaseAndDoubleByteNames) {
     for (const LookupCase& c : LookupCases) {
         EXPECT_EQ(iniValueIn(c.contents, c.section, c.key), c.value) << c.name;
     }

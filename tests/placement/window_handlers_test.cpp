@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/charset.h"
 #include "app/events.h"
+#include "core/charset.h"
 #include "fake_window.h"
 #include "placement/ini_file.h"
 #include "placement/position_file.h"
@@ -21,7 +21,6 @@ using testing::FakeDesktop;
 using testing::FakeFetcher;
 using testing::FakeWindow;
 using testing::TempFolder;
-
 
 TEST(WindowHandlers, DragSendsTheCaptionPressToTheWindowAndNothingElse) {
     FakeApp app;
@@ -40,23 +39,23 @@ TEST(WindowHandlers, ResetEmptiesTheQueryTipsTheButtonThenSetsWidthAndHeight) {
 
     resetToWaiting(app.context);
     EXPECT_EQ(app.log.actions(), (std::vector<std::string>{
-                                    "write queryEdit.8=",
-                                    "tip-window balloon=1",
-                                    tip,
-                                    "write mainWindow.2=455",
-                                    "write mainWindow.3=33",
-                                }));
+                                     "write queryEdit.8=",
+                                     "tip-window balloon=1",
+                                     tip,
+                                     "write mainWindow.2=455",
+                                     "write mainWindow.3=33",
+                                 }));
     EXPECT_EQ(app.context.texts.encodedQuery, "%61%62%63");
 
     // Already collapsed: the same writes again, and one more tool on the same tip window.
     app.log.clear();
     resetToWaiting(app.context);
     EXPECT_EQ(app.log.actions(), (std::vector<std::string>{
-                                    "write queryEdit.8=",
-                                    tip,
-                                    "write mainWindow.2=455",
-                                    "write mainWindow.3=33",
-                                }));
+                                     "write queryEdit.8=",
+                                     tip,
+                                     "write mainWindow.2=455",
+                                     "write mainWindow.3=33",
+                                 }));
     EXPECT_EQ(app.desktop.tipToolCount, 2);
 }
 

@@ -107,7 +107,9 @@ std::int32_t FakeWindow::getInt(Control control, int index) const {
     return intValue(get(control, index));
 }
 
-Text FakeWindow::getText(Control control, int index) const { return textValue(get(control, index)); }
+Text FakeWindow::getText(Control control, int index) const {
+    return textValue(get(control, index));
+}
 
 Bytes FakeWindow::getBytes(Control control, int index) const {
     return bytesValue(get(control, index));

@@ -11,8 +11,8 @@
 
 #include "core/app_context.h"
 #include "core/desktop.h"
-#include "core/window_access.h"
 #include "core/fetcher.h"
+#include "core/window_access.h"
 
 namespace sousuo::testing {
 
