@@ -21,7 +21,6 @@
 namespace sousuo {
 namespace {
 
-using testing::EventLog;
 using testing::FakeApp;
 using testing::Reply;
 using testing::TestContentBase;

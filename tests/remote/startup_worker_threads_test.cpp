@@ -25,10 +25,7 @@ namespace {
 using testing::EventLog;
 using testing::FakeApp;
 using testing::Reply;
-using testing::TestContentBase;
 using testing::TestHttpServer;
-
-const Text Base = TestContentBase;
 
 // Records which threads downloaded, and downloads through the app's fake fetcher.
 class ThreadRecordingFetcher : public Fetcher {
