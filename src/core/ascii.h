@@ -1,7 +1,8 @@
 #pragma once
-// ASCII letter case, for names that match without regard to case (INI sections and keys, URL
-// schemes, HTTP header names, character-set names). Bytes of 0x80 and above are left alone, so a
-// trail byte of a double-byte character never changes.
+// ASCII letter case, for names that match without regard to case (URL schemes, HTTP header
+// names, character-set names). Only the 26 letters fold, byte by byte; bytes of 0x80 and above
+// never change. Text whose double-byte characters may have a letter as their trail byte needs a
+// walk of its own (see placement/ini_file.cpp).
 
 #include <algorithm>
 #include <string>
