@@ -5,8 +5,8 @@
 #include <iterator>
 #include <string_view>
 
+#include "core/charset.h"
 #include "fuzz_check.h"
-#include "core/convert_encoding.h"
 
 namespace {
 

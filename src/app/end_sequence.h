@@ -40,8 +40,9 @@ struct EndSequenceSteps {
 /// routines, destroy the windows (their events no longer reach a handler).
 void runEndSequence(AppContext& context, EndRoutines& routines, const EndSequenceSteps& steps);
 
-/// The text of the fatal-error box (UTF-8): "运行时出错!", the code when not 0, the message when not
-/// empty, with the line breaks of the original box.
+/// The text of the fatal-error box (UTF-8): "运行时出错!" and an empty line; "错误代码：" and the
+/// code, then an empty line, when the code is not 0; "错误信息：" and the message when it is not
+/// empty. Lines end in "\r\n".
 std::string fatalErrorText(std::int32_t code, std::string_view utf8Message);
 inline constexpr std::string_view FatalErrorTitle = "错误";
 

@@ -39,7 +39,7 @@ constexpr std::array<Binding, 11> EventTable{{
 }  // namespace
 
 void dispatchEvent(AppContext& context, Event event, const EventArgs& args) {
-    if (context.endInProgress.load() > 0) return;
+    if (context.ending()) return;
     for (const Binding& binding : EventTable) {
         if (binding.event == event) {
             binding.handler(context, args);

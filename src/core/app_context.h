@@ -9,19 +9,12 @@
 
 #include "core/addresses.h"
 #include "core/desktop.h"
+#include "core/fetcher.h"
 #include "core/global_texts.h"
 #include "core/window_access.h"
-#include "core/fetcher.h"
 #include "core/picture_downloads.h"
 
 namespace sousuo {
-
-/// State of the process's one hover-tip window (see placement/balloon_tip.h). Window thread only.
-struct TipState {
-    bool created = false;
-    bool balloon = false;
-    int toolCount = 0;
-};
 
 /// How far MainWindow stands left of and above the strip's own place. While expanded the window
 /// is moved so that it stays within its monitor's work area; collapsed it stands at the strip's
@@ -32,11 +25,11 @@ struct PlaceShift {
 };
 
 struct AppContext {
-    AppContext(WindowAccess& windowAccess, Desktop& desktopServices, Fetcher& downloads,
+    AppContext(WindowAccess& windowAccess, Desktop& desktopServices, Fetcher& fetcherToUse,
                PictureDownloads& pictureDownloads)
         : window(windowAccess),
           desktop(desktopServices),
-          fetcher(downloads),
+          fetcher(fetcherToUse),
           pictures(pictureDownloads) {}
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
@@ -49,7 +42,9 @@ struct AppContext {
 
     Addresses addresses;
     GlobalTexts texts;
-    TipState tips;
+    /// Whether the process's one hover-tip window exists (see placement/balloon_tip.h). Window
+    /// thread only.
+    bool tipWindowCreated = false;
     PlaceShift expandShift;
 
     /// The directory of the executable, without a trailing slash.
@@ -61,6 +56,9 @@ struct AppContext {
     /// Raised by the end command and by a fatal error; while above 0 no event reaches a handler,
     /// on any thread.
     std::atomic<int> endInProgress{0};
+    /// True once the program is ending (endInProgress above 0): the window may be going, so
+    /// nothing more is written to it.
+    bool ending() const { return endInProgress.load() > 0; }
 
     /// Starts the start-up worker. Empty in tests that do not want one.
     std::function<void()> startStartupWorker;

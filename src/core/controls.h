@@ -21,30 +21,33 @@ enum class Control : std::uint8_t {
 
 /// Every control, in the layout order (the window first).
 inline constexpr std::array<Control, 9> AllControls = {
-    Control::mainWindow,   Control::dragLabel,    Control::closeButton,
-    Control::bannerLabel,  Control::resetButton,  Control::searchButton,
-    Control::queryEdit,    Control::toolbarGroup, Control::resultsBrowser,
+    Control::mainWindow,  Control::dragLabel,    Control::closeButton,
+    Control::bannerLabel, Control::resetButton,  Control::searchButton,
+    Control::queryEdit,   Control::toolbarGroup, Control::resultsBrowser,
 };
 
 std::string_view controlName(Control control);
 
-/// Property indexes. 0 to 7 are common to every kind; from 8 on they depend on the kind.
+/// Property indexes, named by role like the controls. 0 to 7 are common to every kind; from 8 on
+/// they depend on the kind. Plain integers where a property index is taken.
 namespace prop {
-inline constexpr int left = 0;
-inline constexpr int top = 1;
-inline constexpr int width = 2;
-inline constexpr int height = 3;
-inline constexpr int tag = 4;
-inline constexpr int visible = 5;
-inline constexpr int disabled = 6;
-inline constexpr int mousePointer = 7;
-inline constexpr int caption = 8;  // window caption, label caption
-inline constexpr int text = 8;     // edit-box content
-inline constexpr int border = 8;   // picture box
-inline constexpr int backColour = 9;
-inline constexpr int picture = 10;
-inline constexpr int displayMode = 11;
-inline constexpr int playAnimation = 12;
+enum Index : int {
+    left = 0,
+    top = 1,
+    width = 2,
+    height = 3,
+    tag = 4,
+    visible = 5,
+    disabled = 6,
+    mousePointer = 7,
+    caption = 8,  // window caption, label caption
+    text = 8,     // edit-box content
+    border = 8,   // picture box
+    backColour = 9,
+    picture = 10,
+    displayMode = 11,
+    playAnimation = 12,
+};
 }  // namespace prop
 
 struct Size {

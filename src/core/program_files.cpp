@@ -29,7 +29,8 @@ std::string runDirectory() {
 std::string findProgramFile(std::string_view fileName) {
     const std::string here = runDirectory();
     const std::string relative = SOUSUO_MODULE_DIR_FROM_BIN;
-    const std::string folders[] = {here, here.empty() || relative.empty() ? "" : here + "/" + relative,
+    const std::string folders[] = {here,
+                                   here.empty() || relative.empty() ? "" : here + "/" + relative,
                                    SOUSUO_MODULE_DIR, SOUSUO_BUILD_MODULE_DIR};
     for (const std::string& folder : folders) {
         if (folder.empty()) continue;

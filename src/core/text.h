@@ -10,7 +10,7 @@ namespace sousuo {
 
 /// Text: bytes in the program's code page (GB18030), without a terminating zero inside.
 /// The empty string is the empty (or absent) text. Conversion to UTF-8 happens only where text
-/// crosses into the toolkit, the web view or the desktop (see code_page.h).
+/// crosses into the toolkit, the web view or the desktop (see charset.h).
 using Text = std::string;
 
 /// Byte buffer: the body of a download, a picture, the bytes of a text. Empty is the failure value

@@ -5,15 +5,11 @@
 namespace sousuo {
 
 std::int32_t readInt(WindowAccess& window, Control control, int index) {
-    const PropertyValue value = window.readProperty(control, index);
-    if (const auto* number = std::get_if<std::int32_t>(&value)) return *number;
-    return 0;
+    return intValue(window.readProperty(control, index));
 }
 
 Text readText(WindowAccess& window, Control control, int index) {
-    PropertyValue value = window.readProperty(control, index);
-    if (auto* text = std::get_if<Text>(&value)) return std::move(*text);
-    return {};
+    return textValue(window.readProperty(control, index));
 }
 
 std::int32_t clampPosition(std::int32_t value) { return std::clamp(value, -32627, 32627); }

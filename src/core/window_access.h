@@ -14,9 +14,10 @@ namespace sousuo {
 /// fixed by the property index and the control's kind.
 using PropertyValue = std::variant<std::int32_t, Text, Bytes>;
 
-/// Window messages the program sends.
-inline constexpr std::uint32_t WM_NCLBUTTONDOWN = 0xA1;
-inline constexpr std::intptr_t HTCAPTION = 2;
+/// The one window message the program sends: a left press on the caption (the platform's
+/// WM_NCLBUTTONDOWN with HTCAPTION), which lets the user drag the window.
+inline constexpr std::uint32_t NonClientLeftDown = 0xA1;
+inline constexpr std::intptr_t CaptionHit = 2;
 
 class WindowAccess {
 public:
@@ -35,12 +36,24 @@ public:
     virtual std::intptr_t windowHandleOf(Control control) = 0;
 
     /// Sends a window message to the control and gives its result. Only the caption drag
-    /// (WM_NCLBUTTONDOWN with HTCAPTION) means anything; every other message gives 0.
+    /// (NonClientLeftDown with CaptionHit) means anything; every other message gives 0.
     virtual std::intptr_t sendMessageTo(Control control, std::uint32_t message, std::intptr_t first,
                                         std::intptr_t second) = 0;
 };
 
 // Typed helpers over the variant. A value of the wrong type reads as zero or empty.
+inline std::int32_t intValue(const PropertyValue& value) {
+    const auto* number = std::get_if<std::int32_t>(&value);
+    return number ? *number : 0;
+}
+inline Text textValue(const PropertyValue& value) {
+    const auto* text = std::get_if<Text>(&value);
+    return text ? *text : Text();
+}
+inline Bytes bytesValue(const PropertyValue& value) {
+    const auto* bytes = std::get_if<Bytes>(&value);
+    return bytes ? *bytes : Bytes();
+}
 std::int32_t readInt(WindowAccess& window, Control control, int index);
 Text readText(WindowAccess& window, Control control, int index);
 inline void writeInt(WindowAccess& window, Control control, int index, std::int32_t value) {

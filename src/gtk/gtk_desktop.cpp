@@ -6,9 +6,10 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "core/code_page.h"
+#include "core/charset.h"
 #include "gtk/gobject_ptr.h"
 #include "gtk/main_thread.h"
+#include "gtk/screen_css.h"
 
 namespace sousuo::gtk {
 namespace {
@@ -20,13 +21,19 @@ tooltip.background { background-color: #ffffe1; border: 1px solid #767676; }
 tooltip label { color: #000000; }
 )css";
 
+// A message box with an OK button, above the strip, not yet shown.
+GtkWidget* newMessageBox(const std::string& text, const std::string& title, GtkMessageType type) {
+    GtkWidget* dialog =
+        gtk_message_dialog_new(nullptr, GtkDialogFlags{}, type, GTK_BUTTONS_OK, "%s", text.c_str());
+    gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
+    gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
+    return dialog;
+}
+
 }  // namespace
 
 void runMessageBox(const std::string& text, const std::string& title, GtkMessageType type) {
-    GtkWidget* dialog = gtk_message_dialog_new(nullptr, GtkDialogFlags{}, type, GTK_BUTTONS_OK,
-                                               "%s", text.c_str());
-    gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
-    gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
+    GtkWidget* dialog = newMessageBox(text, title, type);
     bool closed = false;
     g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkDialog*, gint, gpointer done) {
                          *static_cast<bool*>(done) = true;
@@ -44,11 +51,7 @@ void GtkDesktop::navigateBrowser(const Text& address) {
 
 bool GtkDesktop::createTipWindow(bool balloon) {
     if (!balloon) return true;  // the toolkit's plain tips
-    GtkCssProvider* provider = gtk_css_provider_new();
-    gtk_css_provider_load_from_data(provider, BalloonCss, -1, nullptr);
-    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider),
-                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    g_object_unref(provider);
+    addScreenCss(BalloonCss);
     return true;
 }
 
@@ -74,10 +77,7 @@ void GtkDesktop::showMessageBox(const Text& text, const Text& title) {
         bool done = false;
     } wait;
     runOnMainThread([&] {
-        GtkWidget* dialog = gtk_message_dialog_new(nullptr, GtkDialogFlags{}, GTK_MESSAGE_OTHER,
-                                                   GTK_BUTTONS_OK, "%s", utf8Text.c_str());
-        gtk_window_set_title(GTK_WINDOW(dialog), utf8Title.c_str());
-        gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
+        GtkWidget* dialog = newMessageBox(utf8Text, utf8Title, GTK_MESSAGE_OTHER);
         g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkDialog* box, gint, gpointer data) {
                              auto* pending = static_cast<Wait*>(data);
                              gtk_widget_destroy(GTK_WIDGET(box));

@@ -1,27 +1,177 @@
 #include "gtk/gtk_window_access.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
+#include <optional>
+#include <tuple>
+#include <utility>
 
-#include "core/code_page.h"
 #include "app/end_sequence.h"
+#include "core/charset.h"
 #include "gtk/main_thread.h"
 
 namespace sousuo::gtk {
 namespace {
 
-std::int32_t intOf(const PropertyValue& value) {
-    const auto* number = std::get_if<std::int32_t>(&value);
-    return number ? *number : 0;
+// What one property read or write acts on.
+struct Target {
+    MainWindow& window;
+    Control control;
+    int index;
+    // Properties that the toolkit does not hold for us.
+    std::map<std::pair<Control, int>, PropertyValue>& stored;
+
+    GtkWidget* widget() const { return window.widgetOf(control); }
+    PropertyValue storedOr(PropertyValue fallback) const {
+        const auto found = stored.find({control, index});
+        return found == stored.end() ? fallback : found->second;
+    }
+    void store(PropertyValue value) const { stored[{control, index}] = std::move(value); }
+};
+
+// Left, top, width, height in property order.
+using Geometry = std::array<int, 4>;
+
+Geometry windowGeometry(const Target& t) {
+    Geometry geometry{};
+    std::tie(geometry[prop::left], geometry[prop::top]) = t.window.windowPlace();
+    std::tie(geometry[prop::width], geometry[prop::height]) = t.window.windowSize();
+    return geometry;
 }
 
-Text textOf(const PropertyValue& value) {
-    const auto* text = std::get_if<Text>(&value);
-    return text ? *text : Text();
+Geometry controlGeometry(const Target& t) {
+    Geometry geometry{};
+    std::tie(geometry[prop::left], geometry[prop::top]) = t.window.controlPlace(t.control);
+    gtk_widget_get_size_request(t.widget(), &geometry[prop::width], &geometry[prop::height]);
+    return geometry;
 }
 
-Bytes bytesOfValue(const PropertyValue& value) {
-    const auto* bytes = std::get_if<Bytes>(&value);
-    return bytes ? *bytes : Bytes();
+PropertyValue readWindowGeometry(const Target& t) {
+    return std::int32_t{windowGeometry(t)[t.index]};
+}
+PropertyValue readControlGeometry(const Target& t) {
+    return std::int32_t{controlGeometry(t)[t.index]};
+}
+
+void writeWindowPlace(const Target& t, const PropertyValue& value) {
+    Geometry geometry = windowGeometry(t);
+    geometry[t.index] = clampPosition(intValue(value));
+    t.window.moveWindow(geometry[prop::left], geometry[prop::top]);
+}
+void writeWindowSize(const Target& t, const PropertyValue& value) {
+    const std::int32_t size = clampSize(intValue(value));
+    if (t.index == prop::width) {
+        t.window.setWindowWidth(size);
+    } else {
+        t.window.setWindowHeight(size);
+    }
+}
+void writeControlPlace(const Target& t, const PropertyValue& value) {
+    Geometry geometry = controlGeometry(t);
+    geometry[t.index] = clampPosition(intValue(value));
+    t.window.placeControl(t.control, geometry[prop::left], geometry[prop::top]);
+}
+void writeControlSize(const Target& t, const PropertyValue& value) {
+    Geometry geometry = controlGeometry(t);
+    geometry[t.index] = clampSize(intValue(value));
+    t.window.sizeControl(t.control, geometry[prop::width], geometry[prop::height]);
+}
+
+PropertyValue readVisible(const Target& t) {
+    return std::int32_t{gtk_widget_get_visible(t.widget())};
+}
+void writeVisible(const Target& t, const PropertyValue& value) {
+    gtk_widget_set_visible(t.widget(), intValue(value) != 0);
+}
+PropertyValue readDisabled(const Target& t) {
+    return std::int32_t{!gtk_widget_get_sensitive(t.widget())};
+}
+void writeDisabled(const Target& t, const PropertyValue& value) {
+    gtk_widget_set_sensitive(t.widget(), intValue(value) == 0);
+}
+
+PropertyValue readWindowCaption(const Target& t) { return t.storedOr(Text(ProgramVersion)); }
+void writeWindowCaption(const Target& t, const PropertyValue& value) {
+    t.store(textValue(value));
+    gtk_window_set_title(t.window.window(), toUtf8(textValue(value)).c_str());
+}
+
+PropertyValue readLabelCaption(const Target& t) {
+    return fromUtf8(t.window.textBox(t.control)->caption());
+}
+void writeLabelCaption(const Target& t, const PropertyValue& value) {
+    t.window.textBox(t.control)->setCaption(toUtf8(textValue(value)));
+}
+
+PropertyValue readEditText(const Target& t) {
+    return fromUtf8(gtk_entry_get_text(t.window.queryEdit()));
+}
+void writeEditText(const Target& t, const PropertyValue& value) {
+    gtk_entry_set_text(t.window.queryEdit(), toUtf8(textValue(value)).c_str());
+}
+
+void writePicture(const Target& t, const PropertyValue& value) {
+    Bytes bytes = bytesValue(value);
+    t.window.pictureBox(t.control)->setPicture(bytes);
+    t.store(std::move(bytes));
+}
+PropertyValue readDisplayMode(const Target& t) {
+    return std::int32_t{t.window.pictureBox(t.control)->displayMode()};
+}
+void writeDisplayMode(const Target& t, const PropertyValue& value) {
+    t.window.pictureBox(t.control)->setDisplayMode(intValue(value));
+}
+void writeBorder(const Target& t, const PropertyValue& value) {
+    t.store(std::int32_t{std::clamp(intValue(value), 0, 5)});
+}
+
+// Properties only the program gives a meaning to: kept as written.
+PropertyValue readStoredNumber(const Target& t) { return t.storedOr(std::int32_t{0}); }
+PropertyValue readStoredText(const Target& t) { return t.storedOr(Text()); }
+PropertyValue readStoredBytes(const Target& t) { return t.storedOr(Bytes()); }
+PropertyValue readBackColour(const Target& t) { return t.storedOr(std::int32_t(ButtonFaceColour)); }
+void writeStored(const Target& t, const PropertyValue& value) { t.store(value); }
+
+struct PropertyRow {
+    std::optional<ControlKind> kind;  // none: every kind
+    int index;
+    PropertyValue (*read)(const Target&);
+    void (*write)(const Target&, const PropertyValue&);
+};
+
+// The first row that matches the control's kind and the index serves it; a property no row names
+// is a number the program keeps.
+constexpr PropertyRow PropertyRows[] = {
+    {ControlKind::window, prop::left, readWindowGeometry, writeWindowPlace},
+    {ControlKind::window, prop::top, readWindowGeometry, writeWindowPlace},
+    {ControlKind::window, prop::width, readWindowGeometry, writeWindowSize},
+    {ControlKind::window, prop::height, readWindowGeometry, writeWindowSize},
+    {std::nullopt, prop::left, readControlGeometry, writeControlPlace},
+    {std::nullopt, prop::top, readControlGeometry, writeControlPlace},
+    {std::nullopt, prop::width, readControlGeometry, writeControlSize},
+    {std::nullopt, prop::height, readControlGeometry, writeControlSize},
+    {std::nullopt, prop::visible, readVisible, writeVisible},
+    {std::nullopt, prop::disabled, readDisabled, writeDisabled},
+    {std::nullopt, prop::tag, readStoredText, writeStored},
+    {std::nullopt, prop::mousePointer, readStoredBytes, writeStored},
+    {ControlKind::window, prop::caption, readWindowCaption, writeWindowCaption},
+    {ControlKind::label, prop::caption, readLabelCaption, writeLabelCaption},
+    {ControlKind::editBox, prop::text, readEditText, writeEditText},
+    {ControlKind::pictureBox, prop::border, readStoredNumber, writeBorder},
+    {ControlKind::pictureBox, prop::backColour, readBackColour, writeStored},
+    {ControlKind::pictureBox, prop::picture, readStoredBytes, writePicture},
+    {ControlKind::pictureBox, prop::displayMode, readDisplayMode, writeDisplayMode},
+};
+
+constexpr PropertyRow StoredNumber{std::nullopt, -1, readStoredNumber, writeStored};
+
+const PropertyRow& rowFor(Control control, int index) {
+    const ControlKind kind = layoutOf(control).kind;
+    for (const PropertyRow& row : PropertyRows) {
+        if (row.index == index && (!row.kind || *row.kind == kind)) return row;
+    }
+    return StoredNumber;
 }
 
 }  // namespace
@@ -67,7 +217,7 @@ std::intptr_t GtkWindowAccess::sendMessageTo(Control control, std::uint32_t mess
                                              std::intptr_t first, std::intptr_t /*second*/) {
     runOnMainThread([&] {
         if (!usable(control, ControlMissing, false)) return;
-        if (control != Control::mainWindow || message != WM_NCLBUTTONDOWN || first != HTCAPTION) {
+        if (control != Control::mainWindow || message != NonClientLeftDown || first != CaptionHit) {
             return;
         }
         // A press on the caption: let the window manager move the window with the pointer until
@@ -94,134 +244,11 @@ std::intptr_t GtkWindowAccess::sendMessageTo(Control control, std::uint32_t mess
 }
 
 PropertyValue GtkWindowAccess::read(Control control, int index) {
-    const ControlLayout& entry = layoutOf(control);
-    if (index <= prop::height && control == Control::mainWindow) {
-        const auto [left, top] = window_->windowPlace();
-        const auto [width, height] = window_->windowSize();
-        const int values[] = {left, top, width, height};
-        return std::int32_t{values[index]};
-    }
-    if (index <= prop::height) {
-        const auto [left, top] = window_->controlPlace(control);
-        int width = 0;
-        int height = 0;
-        gtk_widget_get_size_request(window_->widgetOf(control), &width, &height);
-        const int values[] = {left, top, width, height};
-        return std::int32_t{values[index]};
-    }
-    if (index == prop::visible) return std::int32_t{gtk_widget_get_visible(window_->widgetOf(control))};
-    if (index == prop::disabled) {
-        return std::int32_t{!gtk_widget_get_sensitive(window_->widgetOf(control))};
-    }
-    switch (entry.kind) {
-        case ControlKind::window:
-            if (index == prop::caption) {
-                const auto found = stored_.find({control, index});
-                return found == stored_.end() ? PropertyValue{Text(ProgramVersion)} : found->second;
-            }
-            break;
-        case ControlKind::label:
-            if (index == prop::caption) return fromUtf8(window_->textBox(control)->caption());
-            break;
-        case ControlKind::editBox:
-            if (index == prop::text) return fromUtf8(gtk_entry_get_text(window_->queryEdit()));
-            break;
-        case ControlKind::pictureBox:
-            if (index == prop::displayMode) {
-                return std::int32_t{window_->pictureBox(control)->displayMode()};
-            }
-            if (index == prop::backColour) {
-                const auto found = stored_.find({control, index});
-                return found == stored_.end() ? PropertyValue{std::int32_t(ButtonFaceColour)}
-                                              : found->second;
-            }
-            break;
-        default: break;
-    }
-    const auto found = stored_.find({control, index});
-    if (found != stored_.end()) return found->second;
-    if (index == prop::tag) return Text();
-    if (index == prop::mousePointer || (entry.kind == ControlKind::pictureBox && index == prop::picture)) {
-        return Bytes();
-    }
-    return std::int32_t{0};
+    return rowFor(control, index).read(Target{*window_, control, index, stored_});
 }
 
 void GtkWindowAccess::write(Control control, int index, const PropertyValue& value) {
-    const ControlLayout& entry = layoutOf(control);
-    if (index <= prop::top) {
-        const std::int32_t edge = clampPosition(intOf(value));
-        if (control == Control::mainWindow) {
-            auto [left, top] = window_->windowPlace();
-            if (index == prop::left) left = edge; else top = edge;
-            window_->moveWindow(left, top);
-        } else {
-            auto [left, top] = window_->controlPlace(control);
-            if (index == prop::left) left = edge; else top = edge;
-            window_->placeControl(control, left, top);
-        }
-        return;
-    }
-    if (index <= prop::height) {
-        const std::int32_t size = clampSize(intOf(value));
-        if (control == Control::mainWindow) {
-            if (index == prop::width) window_->setWindowWidth(size); else window_->setWindowHeight(size);
-        } else {
-            int width = 0;
-            int height = 0;
-            gtk_widget_get_size_request(window_->widgetOf(control), &width, &height);
-            if (index == prop::width) width = size; else height = size;
-            window_->sizeControl(control, width, height);
-        }
-        return;
-    }
-    if (index == prop::visible) {
-        gtk_widget_set_visible(window_->widgetOf(control), intOf(value) != 0);
-        return;
-    }
-    if (index == prop::disabled) {
-        gtk_widget_set_sensitive(window_->widgetOf(control), intOf(value) == 0);
-        return;
-    }
-    switch (entry.kind) {
-        case ControlKind::window:
-            if (index == prop::caption) {
-                stored_[{control, index}] = textOf(value);
-                gtk_window_set_title(window_->window(), toUtf8(textOf(value)).c_str());
-                return;
-            }
-            break;
-        case ControlKind::label:
-            if (index == prop::caption) {
-                window_->textBox(control)->setCaption(toUtf8(textOf(value)));
-                return;
-            }
-            break;
-        case ControlKind::editBox:
-            if (index == prop::text) {
-                gtk_entry_set_text(window_->queryEdit(), toUtf8(textOf(value)).c_str());
-                return;
-            }
-            break;
-        case ControlKind::pictureBox:
-            if (index == prop::picture) {
-                Bytes bytes = bytesOfValue(value);
-                window_->pictureBox(control)->setPicture(bytes);
-                stored_[{control, index}] = std::move(bytes);
-                return;
-            }
-            if (index == prop::displayMode) {
-                window_->pictureBox(control)->setDisplayMode(intOf(value));
-                return;
-            }
-            if (index == prop::border) {
-                stored_[{control, index}] = std::int32_t{std::clamp(intOf(value), 0, 5)};
-                return;
-            }
-            break;
-        default: break;
-    }
-    stored_[{control, index}] = value;
+    rowFor(control, index).write(Target{*window_, control, index, stored_}, value);
 }
 
 }  // namespace sousuo::gtk

@@ -7,7 +7,8 @@
 #include <thread>
 #include <tuple>
 
-#include "core/code_page.h"
+#include "core/charset.h"
+#include "gtk/screen_css.h"
 
 namespace sousuo::gtk {
 namespace {
@@ -25,14 +26,6 @@ constexpr const char* WindowCss = R"css(
 #toolbarGroup > frame > border { border: 1px solid #a0a0a0; border-radius: 0; }
 #queryEdit:not(:focus) selection { background: none; color: #000000; }
 )css";
-
-void installCss() {
-    GtkCssProvider* provider = gtk_css_provider_new();
-    gtk_css_provider_load_from_data(provider, WindowCss, -1, nullptr);
-    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider),
-                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    g_object_unref(provider);
-}
 
 GdkRectangle primaryMonitorArea() {
     GdkDisplay* display = gdk_display_get_default();
@@ -68,7 +61,7 @@ int modifiersOf(guint state) {
 
 MainWindow::MainWindow(EventSink sink, std::function<void()> warmUp)
     : sink_(std::move(sink)), warmUp_(std::move(warmUp)) {
-    installCss();
+    addScreenCss(WindowCss);
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_widget_set_name(window_, "mainWindow");
     gtk_window_set_title(GTK_WINDOW(window_), ProgramVersion.data());
@@ -145,29 +138,13 @@ void MainWindow::buildControls() {
         pictures_[control] = std::move(box);
     }
 
-    TextBoxStyle dragStyle;
-    dragStyle.charactersPerLine = 2;  // "按我" over "移动"
-    const ControlLayout& drag = layoutOf(Control::dragLabel);
-    auto dragLabel = std::make_unique<TextBox>(drag.width, drag.height, dragStyle);
-    dragLabel->setCaption("按我移动");
-    put(Control::dragLabel, dragLabel->widget());
-    labels_[Control::dragLabel] = std::move(dragLabel);
-
-    TextBoxStyle bannerStyle;
-    bannerStyle.foreground[0] = 1.0;  // RGB(255, 0, 255) on RGB(216, 216, 0)
-    bannerStyle.foreground[1] = 0.0;
-    bannerStyle.foreground[2] = 1.0;
-    bannerStyle.ownBackground = true;
-    bannerStyle.background[0] = 216 / 255.0;
-    bannerStyle.background[1] = 216 / 255.0;
-    bannerStyle.background[2] = 0.0;
-    bannerStyle.border = true;
-    bannerStyle.font = "宋体, SimSun, Noto Sans CJK SC, WenQuanYi Micro Hei, Sans 16px";
-    bannerStyle.centred = true;
-    const ControlLayout& banner = layoutOf(Control::bannerLabel);
-    auto bannerLabel = std::make_unique<TextBox>(banner.width, banner.height, bannerStyle);
-    put(Control::bannerLabel, bannerLabel->widget());
-    labels_[Control::bannerLabel] = std::move(bannerLabel);
+    for (const LabelStyle& style : LabelStyles) {
+        const ControlLayout& entry = layoutOf(style.control);
+        auto label = std::make_unique<TextBox>(entry.width, entry.height, style);
+        label->setCaption(std::string(style.caption));
+        put(style.control, label->widget());
+        labels_[style.control] = std::move(label);
+    }
 }
 
 void MainWindow::connectEvents() {

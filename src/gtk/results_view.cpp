@@ -1,12 +1,11 @@
 #include "gtk/results_view.h"
 
-#include <gmodule.h>
-
 #include <chrono>
 #include <string>
 #include <string_view>
 
 #include "core/program_files.h"
+#include "core/program_module.h"
 
 namespace sousuo::gtk {
 namespace {
@@ -18,21 +17,9 @@ constexpr std::string_view WarmUpAddress = WarmUpFilter::WarmUpAddress;
 constexpr std::chrono::milliseconds UnresponsiveLimit{5000};
 
 const SousuoWebViewApi* loadWebViewModule() {
-    const std::string path = findProgramFile(WebViewModuleName);
-    if (path.empty()) {
-        g_warning("the web view module %s was not found", WebViewModuleName);
-        return nullptr;
-    }
-    // Kept loaded for the rest of the process: the view's code lives in it.
-    GModule* module = g_module_open(path.c_str(), G_MODULE_BIND_LOCAL);
-    if (!module) {
-        g_warning("cannot load %s: %s", path.c_str(), g_module_error());
-        return nullptr;
-    }
-    g_module_make_resident(module);
-    gpointer entry = nullptr;
-    if (!g_module_symbol(module, WebViewEntryName, &entry) || !entry) return nullptr;
-    const SousuoWebViewApi* api = reinterpret_cast<SousuoWebViewEntry>(entry)();
+    void* entry = loadModuleEntry(findProgramFile(WebViewModuleName), WebViewEntryName,
+                                  "web view module");
+    const SousuoWebViewApi* api = entry ? reinterpret_cast<SousuoWebViewEntry>(entry)() : nullptr;
     return api && api->version == WebViewApiVersion ? api : nullptr;
 }
 

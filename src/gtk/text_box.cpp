@@ -48,9 +48,13 @@ void fitInto(PangoLayout* layout, int width, int height) {
     pango_font_description_free(font);
 }
 
+void setColour(cairo_t* cr, Rgb colour) {
+    cairo_set_source_rgb(cr, colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0);
+}
+
 }  // namespace
 
-TextBox::TextBox(int width, int height, const TextBoxStyle& style)
+TextBox::TextBox(int width, int height, const LabelStyle& style)
     : widget_(gtk_drawing_area_new()), width_(width), height_(height), style_(style) {
     gtk_widget_set_size_request(widget_, width, height);
     gtk_widget_add_events(widget_, GDK_BUTTON_PRESS_MASK);
@@ -68,8 +72,8 @@ gboolean TextBox::onDraw(GtkWidget*, cairo_t* cr, gpointer self) {
 }
 
 void TextBox::draw(cairo_t* cr) {
-    if (style_.ownBackground) {
-        cairo_set_source_rgb(cr, style_.background[0], style_.background[1], style_.background[2]);
+    if (style_.background) {
+        setColour(cr, *style_.background);
         cairo_paint(cr);
     }
     if (style_.border) {
@@ -91,8 +95,9 @@ void TextBox::draw(cairo_t* cr) {
     const bool broken = style_.charactersPerLine > 0;
     const std::string text = broken ? brokenEvery(shown, style_.charactersPerLine) : shown;
     GObjectPtr<PangoLayout> layout(gtk_widget_create_pango_layout(widget_, text.c_str()));
-    if (style_.font) {
-        PangoFontDescription* font = pango_font_description_from_string(style_.font);
+    if (!style_.font.empty()) {
+        PangoFontDescription* font =
+            pango_font_description_from_string(std::string(style_.font).c_str());
         pango_layout_set_font_description(layout.get(), font);
         pango_font_description_free(font);
     }
@@ -114,7 +119,7 @@ void TextBox::draw(cairo_t* cr) {
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, width_, height_);
     cairo_clip(cr);
-    cairo_set_source_rgb(cr, style_.foreground[0], style_.foreground[1], style_.foreground[2]);
+    setColour(cr, style_.foreground);
     cairo_move_to(cr, x, y);
     pango_cairo_show_layout(cr, layout.get());
     cairo_restore(cr);

@@ -6,23 +6,13 @@
 
 #include <string>
 
-namespace sousuo::gtk {
+#include "core/window_style.h"
 
-struct TextBoxStyle {
-    double foreground[3] = {0, 0, 0};
-    bool ownBackground = false;  // false: the window's background shows through
-    double background[3] = {1, 1, 1};
-    bool border = false;
-    const char* font = nullptr;  // a Pango font description; null: the desktop's default font
-    bool centred = false;        // centred on one line; otherwise top-left with word wrap
-    // Above 0: a line break after every so many characters, and the font made smaller where the
-    // lines would not fit the box (the desktop's font may be larger than the box was made for).
-    int charactersPerLine = 0;
-};
+namespace sousuo::gtk {
 
 class TextBox {
 public:
-    TextBox(int width, int height, const TextBoxStyle& style);
+    TextBox(int width, int height, const LabelStyle& style);
     TextBox(const TextBox&) = delete;
     TextBox& operator=(const TextBox&) = delete;
 
@@ -37,7 +27,7 @@ private:
     GtkWidget* widget_;
     int width_;
     int height_;
-    TextBoxStyle style_;
+    LabelStyle style_;
     std::string caption_;
 };
 

@@ -16,9 +16,10 @@
 namespace sousuo {
 namespace {
 
-// Both the window thread and the start-up worker decode pictures. gdk-pixbuf loads its modules
-// lazily and does not promise that every module may run on two threads at once, so one decode
-// runs at a time; pictures are small and the wait is short.
+// The program decodes on the window thread (the worker's picture writes are handed to it), but
+// decodePicture promises any thread. gdk-pixbuf loads its modules lazily and does not promise
+// that every module may run on two threads at once, so one decode runs at a time; pictures are
+// small and the wait is short.
 std::mutex& pixbufLock() {
     static std::mutex lock;
     return lock;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/ascii.h"
+
 namespace sousuo {
 namespace {
 
@@ -39,8 +41,6 @@ std::string_view trim(std::string_view text) {
 }
 
 bool isLeadByte(char c) { return static_cast<std::uint8_t>(c) >= 0x80; }
-
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // ASCII letters match in either case; a double-byte character matches only itself, even where
 // its trail byte looks like a letter.
@@ -230,11 +230,6 @@ bool writeIniValues(const std::string& path, const std::vector<IniSetting>& sett
         contents = withIniValue(contents, setting.section, setting.key, setting.value);
     }
     return replaceFileContents(path, contents, check);
-}
-
-bool writeIniValue(const std::string& path, const Text& section, const Text& key,
-                   const Text& value) {
-    return writeIniValues(path, {IniSetting{section, key, value}});
 }
 
 }  // namespace sousuo

@@ -43,7 +43,4 @@ struct IniSetting {
 bool writeIniValues(const std::string& path, const std::vector<IniSetting>& settings,
                     const ReplaceStepCheck& check = {});
 
-bool writeIniValue(const std::string& path, const Text& section, const Text& key,
-                   const Text& value);
-
 }  // namespace sousuo

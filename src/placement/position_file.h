@@ -11,6 +11,12 @@ namespace sousuo {
 
 inline constexpr std::string_view PositionFileName = "peizhi.ini";
 
+// The names in the file, as GB bytes.
+inline const Text TopSection = "\xC4\xBF\xC2\xBC\xB6\xA5\xB1\xDF";   // 目录顶边
+inline const Text TopKey = "\xCE\xBB\xD6\xC3\xB6\xA5\xB1\xDF";       // 位置顶边
+inline const Text LeftSection = "\xC4\xBF\xC2\xBC\xD7\xF3\xB1\xDF";  // 目录左边
+inline const Text LeftKey = "\xCE\xBB\xD6\xC3\xD7\xF3\xB1\xDF";      // 位置左边
+
 /// runDirectory/peizhi.ini when the user may write into runDirectory; otherwise (a copy
 /// installed under /usr or /opt) userConfigDir/sousuo/peizhi.ini, so the place is not lost on
 /// every run. Reads look where writes go. Composed afresh for every use; empty when neither

@@ -14,12 +14,6 @@
 namespace sousuo {
 namespace {
 
-// The names in the file, as GB bytes.
-const Text TopSection = "\xC4\xBF\xC2\xBC\xB6\xA5\xB1\xDF";   // 目录顶边
-const Text TopKey = "\xCE\xBB\xD6\xC3\xB6\xA5\xB1\xDF";       // 位置顶边
-const Text LeftSection = "\xC4\xBF\xC2\xBC\xD7\xF3\xB1\xDF";  // 目录左边
-const Text LeftKey = "\xCE\xBB\xD6\xC3\xD7\xF3\xB1\xDF";      // 位置左边
-
 bool overlaps(std::int64_t left, std::int64_t top, std::int64_t width, std::int64_t height,
               const ScreenRect& monitor) {
     return left < std::int64_t{monitor.left} + monitor.width && left + width > monitor.left &&

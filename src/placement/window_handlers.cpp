@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "core/code_page.h"
+#include "core/charset.h"
 #include "core/end_command.h"
 #include "placement/balloon_tip.h"
 #include "placement/expanded_place.h"
@@ -17,7 +17,7 @@ constexpr std::string_view ResetTip = "返回等待状态";
 
 void startWindowDrag(AppContext& context) {
     // A press on the caption: the window follows the pointer until the button is released.
-    context.window.sendMessageTo(Control::mainWindow, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+    context.window.sendMessageTo(Control::mainWindow, NonClientLeftDown, CaptionHit, 0);
 }
 
 void resetToWaiting(AppContext& context) {

@@ -1,7 +1,7 @@
 #include "remote/banner.h"
 
-#include "remote/banner_split.h"
 #include "core/bytes_to_text.h"
+#include "remote/banner_split.h"
 #include "remote/link_opening.h"
 
 namespace sousuo {
@@ -11,9 +11,9 @@ constexpr std::string_view BannerPath = "/sousuo/AD.txt";
 
 }  // namespace
 
-void loadBanner(AppContext& context, Fetcher& downloads) {
-    const Text text = bytesToText(downloads.fetch(context.addresses.content(BannerPath)));
-    if (context.endInProgress.load() > 0) return;  // the window is going: write nothing more
+void loadBanner(AppContext& context, Fetcher& fetcher) {
+    const Text text = bytesToText(fetcher.fetch(context.addresses.content(BannerPath)));
+    if (context.ending()) return;  // the window is going: write nothing more
     BannerParts parts = splitBanner(text);
     writeText(context.window, Control::bannerLabel, prop::caption, parts.caption);
     context.texts.setBannerLink(std::move(parts.link));

@@ -27,8 +27,8 @@ Text rightPart(std::string_view text, std::int64_t count) {
 
 BannerParts splitBanner(std::string_view text) {
     const std::int64_t at = findText(text, BannerMarker);
-    // Without a marker the old counts would drop the caption and turn all but the first two
-    // bytes into a link; the whole text is the caption instead.
+    // Without a marker the counts below would go negative (no caption, and all but the first two
+    // bytes as the link); the whole text is the caption instead.
     if (at < 0) return {Text(text), {}};
     const auto length = static_cast<std::int64_t>(text.size());
     const auto markerLength = static_cast<std::int64_t>(BannerMarker.size());

@@ -3,7 +3,8 @@
 #include <array>
 #include <string_view>
 
-#include "core/code_page.h"
+#include "core/ascii.h"
+#include "core/charset.h"
 
 namespace sousuo {
 namespace {
@@ -13,16 +14,6 @@ bool isTrailingBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c ==
 bool isSpaceOrControl(char c) {
     const auto byte = static_cast<unsigned char>(c);
     return byte <= 0x20 || byte == 0x7F;
-}
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i]) return false;
-    }
-    return true;
 }
 
 // The host of "[userinfo@]host[:port]", the authority ending at the first "/", "?" or "#".

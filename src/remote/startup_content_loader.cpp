@@ -26,26 +26,24 @@ constexpr std::array<ButtonPicture, 3> ButtonPictures{{
 // Display mode 1 stretches each picture over its whole button.
 constexpr std::int32_t StretchMode = 1;
 
-bool ending(const AppContext& context) { return context.endInProgress.load() > 0; }
-
 }  // namespace
 
-void startupContentLoader(AppContext& context, Fetcher& downloads) {
+void startupContentLoader(AppContext& context, Fetcher& fetcher) {
     for (const ButtonPicture& entry : ButtonPictures) {
-        if (ending(context)) return;
+        if (context.ending()) return;
         writeInt(context.window, entry.button, prop::displayMode, StretchMode);
     }
     for (const ButtonPicture& entry : ButtonPictures) {
-        if (ending(context)) return;
-        const Bytes picture = downloads.fetch(context.addresses.content(entry.path));
+        if (context.ending()) return;
+        const Bytes picture = fetcher.fetch(context.addresses.content(entry.path));
         // A slow download may outlast the window: then nothing more is written.
-        if (ending(context)) return;
+        if (context.ending()) return;
         writeBytes(context.window, entry.button, prop::picture, picture);
     }
-    if (ending(context)) return;
-    loadBanner(context, downloads);
-    if (ending(context)) return;
-    checkVersion(context, downloads);
+    if (context.ending()) return;
+    loadBanner(context, fetcher);
+    if (context.ending()) return;
+    checkVersion(context, fetcher);
 }
 
 void startStartupWorker(AppContext& context) {

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "core/code_page.h"
 #include "core/bytes_to_text.h"
+#include "core/charset.h"
 #include "core/end_command.h"
 
 namespace sousuo {
@@ -18,11 +18,9 @@ std::string_view beforeZero(const Text& text) {
     return view.substr(0, view.find('\0'));
 }
 
-Text fetchText(AppContext& context, Fetcher& downloads, std::string_view path) {
-    return bytesToText(downloads.fetch(context.addresses.content(path)));
+Text fetchText(AppContext& context, Fetcher& fetcher, std::string_view path) {
+    return bytesToText(fetcher.fetch(context.addresses.content(path)));
 }
-
-bool ending(const AppContext& context) { return context.endInProgress.load() > 0; }
 
 }  // namespace
 
@@ -30,15 +28,15 @@ bool versionMatches(const Text& marker, const Text& programVersion) {
     return beforeZero(marker) == beforeZero(programVersion);
 }
 
-void checkVersion(AppContext& context, Fetcher& downloads) {
+void checkVersion(AppContext& context, Fetcher& fetcher) {
     // All three files every time, also when the marker matches; nothing more once the window
     // has gone while a download was under way.
-    const Text marker = fetchText(context, downloads, MarkerPath);
-    if (ending(context)) return;
-    const Text messageText = fetchText(context, downloads, MessageTextPath);
-    if (ending(context)) return;
-    const Text messageTitle = fetchText(context, downloads, MessageTitlePath);
-    if (ending(context)) return;
+    const Text marker = fetchText(context, fetcher, MarkerPath);
+    if (context.ending()) return;
+    const Text messageText = fetchText(context, fetcher, MessageTextPath);
+    if (context.ending()) return;
+    const Text messageTitle = fetchText(context, fetcher, MessageTitlePath);
+    if (context.ending()) return;
 
     const Text version = readText(context.window, Control::mainWindow, prop::caption);
     if (versionMatches(marker, version)) return;
@@ -46,7 +44,7 @@ void checkVersion(AppContext& context, Fetcher& downloads) {
     context.desktop.showMessageBox(messageText, messageTitle);
     // The user may have closed the window while the box was open: the program is already ending
     // and the home page is not opened.
-    if (ending(context)) return;
+    if (context.ending()) return;
     context.desktop.openUri(toUtf8(context.addresses.homePageUrl()));
     endProgram(context, 0);
 }

@@ -1,6 +1,6 @@
 #include "search/query_encoding.h"
 
-#include "core/convert_encoding.h"
+#include "core/charset.h"
 
 namespace sousuo {
 

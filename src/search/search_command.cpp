@@ -1,6 +1,6 @@
 #include "search/search_command.h"
 
-#include "core/code_page.h"
+#include "core/charset.h"
 #include "placement/balloon_tip.h"
 #include "placement/expanded_place.h"
 #include "search/query_encoding.h"

@@ -1,7 +1,6 @@
 #include "transport/fetch_remote_file.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <memory>
@@ -10,6 +9,7 @@
 
 #include <curl/curl.h>
 
+#include "core/ascii.h"
 #include "transport/fetch_limits.h"
 
 namespace sousuo {
@@ -33,14 +33,6 @@ std::optional<std::string> urlPart(CURLU* url, CURLUPart part, unsigned flags = 
     std::string value(text);
     curl_free(text);
     return value;
-}
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) ==
-                      std::tolower(static_cast<unsigned char>(b));
-           });
 }
 
 // Content-Length as a positive decimal number; 0 when absent, not a number, or 0 or less.

@@ -1,31 +1,19 @@
 #include "transport/module_fetcher.h"
 
-#include <dlfcn.h>
-
 #include <cstdio>
 
 #include "core/program_files.h"
+#include "core/program_module.h"
 #include "transport/fetch_module_api.h"
 
 namespace sousuo {
 namespace {
 
-// The module stays loaded for the rest of the process: the download agent lives in it, and the
-// start-up worker may still be inside a download when the process ends. So its handle has no
-// owner that would close it.
 const SousuoFetchApi* openFetchModule(const std::string& path) {
-    if (path.empty()) {
-        std::fprintf(stderr, "sousuo: the download module %s was not found\n", FetchModuleName);
-        return nullptr;
-    }
-    void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!module) {
-        std::fprintf(stderr, "sousuo: cannot load %s: %s\n", path.c_str(), ::dlerror());
-        return nullptr;
-    }
-    auto* entry = reinterpret_cast<SousuoFetchEntry>(::dlsym(module, FetchEntryName));
+    auto* entry = reinterpret_cast<SousuoFetchEntry>(
+        loadModuleEntry(path, FetchEntryName, "download module"));
     const SousuoFetchApi* api = entry ? entry() : nullptr;
-    if (!api || api->version != FetchApiVersion || !api->fetch) {
+    if (entry && (!api || api->version != FetchApiVersion || !api->fetch)) {
         std::fprintf(stderr, "sousuo: %s is not a download module of this program\n", path.c_str());
         return nullptr;
     }

@@ -1,13 +1,12 @@
 // The program's code-page conversions on Windows, through the system's code pages instead of
-// iconv: the lossy display conversion (code_page.h) and the all-or-nothing conversion
-// (convert_encoding.h).
+// iconv: the lossy display conversion and the all-or-nothing conversion of core/charset.h.
 
 #include <array>
 #include <optional>
 #include <string>
 
-#include "core/code_page.h"
-#include "core/convert_encoding.h"
+#include "core/ascii.h"
+#include "core/charset.h"
 #include "win32/wide_text.h"
 
 namespace sousuo {
@@ -28,12 +27,8 @@ constexpr std::array<CharsetName, 5> Charsets{{
 }};
 
 std::optional<unsigned> codePageNamed(std::string_view name) {
-    std::string upper(name);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
     for (const CharsetName& charset : Charsets) {
-        if (charset.name == upper) return charset.codePage();
+        if (equalsNoCase(charset.name, name)) return charset.codePage();
     }
     return std::nullopt;
 }

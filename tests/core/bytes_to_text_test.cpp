@@ -1,8 +1,8 @@
 // Turning a downloaded body into Text: up to the first zero byte, bytes unchanged.
 
-#include <gtest/gtest.h>
-
 #include "core/bytes_to_text.h"
+
+#include <gtest/gtest.h>
 
 namespace sousuo {
 namespace {

@@ -5,11 +5,12 @@
 #include <gtk/gtk.h>
 
 #include <array>
-#include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "gtk/picture_box.h"
+#include "picture_fixtures.h"
 
 namespace sousuo::gtk {
 namespace {
@@ -17,10 +18,9 @@ namespace {
 using Rgba = std::array<int, 4>;
 constexpr Rgba Bare{0, 0, 0, 0};  // nothing drawn: the window's background would show
 
-Bytes fixture(const std::string& name) {
-    std::ifstream file(std::string(SOUSUO_PICTURE_FIXTURES) + "/" + name, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(file), {});
-}
+Bytes fixture(const std::string& name) { return testing::pictureFixture(name); }
+
+Rgba colour(const testing::Rgba& c) { return {c.r, c.g, c.b, c.a}; }
 
 // A picture box in an off-screen window, drawn into an image we can read pixels from.
 class ShownBox {
@@ -76,18 +76,17 @@ private:
 constexpr Rgba Red{255, 0, 0, 255};
 constexpr Rgba Blue{0, 0, 255, 255};
 
-// The fixtures are 16 x 8: red on the left half, blue on the right.
+// The fixtures are 16 x 8 with a left and a right half.
 TEST(PictureBoxScreen, EveryFormatFillsTheButtonInModeOne) {
-    for (const char* name : {"split.bmp", "split.jpg", "split.png", "split.ico", "split.cur",
-                             "split.gif", "split8.pcx", "split24.pcx"}) {
-        SCOPED_TRACE(name);
+    for (const testing::GoodPicture& f : testing::GoodPictures) {
+        SCOPED_TRACE(f.name);
         ShownBox shown(20, 29);
         shown.box().setDisplayMode(1);
-        shown.box().setPicture(fixture(name));
-        EXPECT_TRUE(near(shown.pixel(2, 2), Red));
-        EXPECT_TRUE(near(shown.pixel(2, 27), Red));
-        if (std::string(name) != "split.png") {  // its blue half is half transparent
-            EXPECT_TRUE(near(shown.pixel(18, 27), Blue));
+        shown.box().setPicture(fixture(f.name));
+        EXPECT_TRUE(near(shown.pixel(2, 2), colour(f.left)));
+        EXPECT_TRUE(near(shown.pixel(2, 27), colour(f.left)));
+        if (f.right.a == 255) {  // a half-transparent half blends with whatever lies below
+            EXPECT_TRUE(near(shown.pixel(18, 27), colour(f.right)));
         }
     }
 }
@@ -124,9 +123,10 @@ TEST(PictureBoxScreen, ALargerPictureShrinksToFitInModeTwo) {
 }
 
 TEST(PictureBoxScreen, BrokenPicturesLeaveTheBoxBare) {
-    for (const char* name : {"empty.bin", "first8.png", "truncated-split.png", "truncated-split.jpg",
-                             "truncated-split.gif", "version6.pcx", "no-frames.gif",
-                             "wrong-count.ico", "huge.png"}) {
+    std::vector<const char*> broken(std::begin(testing::BrokenPictures),
+                                    std::end(testing::BrokenPictures));
+    broken.push_back("huge.png");
+    for (const char* name : broken) {
         SCOPED_TRACE(name);
         ShownBox shown(24, 26);
         shown.box().setDisplayMode(1);

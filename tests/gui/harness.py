@@ -16,6 +16,7 @@ import subprocess
 import tempfile
 import threading
 import time
+import unittest
 import urllib.parse
 
 SCREEN_WIDTH = 1280
@@ -320,3 +321,26 @@ def binary(name="sousuo_loopback"):
     """The binary under test, from the environment set by CTest."""
     return os.environ.get("SOUSUO_LOOPBACK_BINARY" if name == "sousuo_loopback"
                           else "SOUSUO_BINARY")
+
+
+class SessionTest(unittest.TestCase):
+    """Tests that share one X session, and the bundled content served on the content port
+    (unless SERVE_CONTENT is False), for the whole class. start() runs the program for one test
+    and closes it after the test."""
+
+    SERVE_CONTENT = True
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = XSession()
+        cls.addClassCleanup(cls.session.close)
+        cls.content = None
+        if cls.SERVE_CONTENT:
+            cls.content = RecordingServer(CONTENT_PORT, content_folder())
+            cls.addClassCleanup(cls.content.close)
+
+    def start(self, folder=None):
+        program = Program(self.session, binary(), folder)
+        self.addCleanup(program.close)
+        program.wait_window()
+        return program

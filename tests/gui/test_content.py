@@ -18,10 +18,12 @@ def png_bytes(width, height, rgb):
                           capture_output=True, check=True).stdout
 
 
-class ContentTest(unittest.TestCase):
+class ContentTest(harness.SessionTest):
+    SERVE_CONTENT = False  # each test serves its own
+
     @classmethod
     def setUpClass(cls):
-        cls.session = harness.XSession()
+        super().setUpClass()
         # Links opened with the desktop's default handler go to a recorder of ours.
         home = cls.session.home
         cls.opened = os.path.join(home, "opened.txt")
@@ -46,20 +48,10 @@ class ContentTest(unittest.TestCase):
                            "x-scheme-handler/http=sousuo-test-recorder.desktop\n"
                            "x-scheme-handler/https=sousuo-test-recorder.desktop\n")
 
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.close()
-
     def serve(self):
         server = harness.RecordingServer(harness.CONTENT_PORT, CONTENT)
         self.addCleanup(server.close)
         return server
-
-    def start(self):
-        program = harness.Program(self.session, harness.binary())
-        self.addCleanup(program.close)
-        program.wait_window()
-        return program
 
     def button_row(self, program):
         left, top, _, _ = program.geometry()

@@ -13,23 +13,7 @@ KEY_LEFT = "位置左边".encode("gb18030")
 CENTRED = ((harness.SCREEN_WIDTH - 455) // 2, (harness.SCREEN_HEIGHT - 33) // 2)
 
 
-class PositionTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.session = harness.XSession()
-        cls.content = harness.RecordingServer(harness.CONTENT_PORT, harness.content_folder())
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.content.close()
-        cls.session.close()
-
-    def start(self, folder):
-        program = harness.Program(self.session, harness.binary(), folder)
-        self.addCleanup(program.close)
-        program.wait_window()
-        return program
-
+class PositionTest(harness.SessionTest):
     def test_first_run_opens_centred_and_the_close_button_saves_for_the_next_run(self):
         folder = tempfile.mkdtemp(prefix="sousuo-run-")
         first = self.start(folder)

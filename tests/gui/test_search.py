@@ -35,20 +35,14 @@ def unreserved_decoded(path):
     return "".join(out)
 
 
-class SearchTest(unittest.TestCase):
+class SearchTest(harness.SessionTest):
     @classmethod
     def setUpClass(cls):
-        cls.session = harness.XSession()
-        cls.content = harness.RecordingServer(harness.CONTENT_PORT, harness.content_folder())
+        super().setUpClass()
         cls.search = harness.RecordingServer(harness.SEARCH_PORT)
+        cls.addClassCleanup(cls.search.close)
         cls.search.prefixes.append(("/baidu", (200, RESULTS, "text/html")))
         cls.search.prefixes.append(("/linked", (200, LINKED, "text/html")))
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.search.close()
-        cls.content.close()
-        cls.session.close()
 
     def setUp(self):
         # The strip starts where the expanded window fits on the screen, so that it grows in
@@ -56,9 +50,7 @@ class SearchTest(unittest.TestCase):
         folder = tempfile.mkdtemp(prefix="sousuo-run-")
         with open(os.path.join(folder, "peizhi.ini"), "wb") as saved:
             saved.write("[目录顶边]\r\n位置顶边=40\r\n[目录左边]\r\n位置左边=60\r\n".encode("gb18030"))
-        self.program = harness.Program(self.session, harness.binary(), folder)
-        self.addCleanup(self.program.close)
-        self.program.wait_window()
+        self.program = self.start(folder)
         harness.wait_for(lambda: any(p.endswith("xxbt.txt") for p in self.content.paths()),
                          what="the start-up downloads")
         self.search.requests.clear()

@@ -7,23 +7,7 @@ import unittest
 import harness
 
 
-class StripTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.session = harness.XSession()
-        cls.content = harness.RecordingServer(harness.CONTENT_PORT, harness.content_folder())
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.content.close()
-        cls.session.close()
-
-    def start(self):
-        program = harness.Program(self.session, harness.binary())
-        self.addCleanup(program.close)
-        program.wait_window()
-        return program
-
+class StripTest(harness.SessionTest):
     def test_opens_centred_undecorated_on_top_without_taskbar_entry(self):
         program = self.start()
         left = (harness.SCREEN_WIDTH - 455) // 2
@@ -44,7 +28,14 @@ class StripTest(unittest.TestCase):
         # middle of the strip: the query field is white from x 24 to 344 (inside its border).
         harness.wait_for(lambda: len([p for p in self.content.paths() if p.endswith(".txt")]) >= 4,
                          what="the start-up downloads")
-        row = self.session.pixels(left, top + 18, 455, 1)[0]
+        # The last picture may still be on its way to the screen: wait until all three show.
+        def dressed_row():
+            row = self.session.pixels(left, top + 18, 455, 1)[0]
+            return row if all(row[x] != row[350] for x in (366, 402, 12)) else None
+        try:
+            row = harness.wait_for(dressed_row, timeout=5, what="the button pictures")
+        except AssertionError:
+            row = self.session.pixels(left, top + 18, 455, 1)[0]  # the assertions below say what
         white = [x for x, rgb in enumerate(row) if rgb == (255, 255, 255)]
         self.assertTrue(white, "no white query field")
         self.assertGreaterEqual(min(white), 24)

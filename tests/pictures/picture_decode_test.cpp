@@ -2,12 +2,10 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 
+#include "picture_fixtures.h"
 #include "pictures/picture.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -27,22 +25,14 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile
 namespace sousuo {
 namespace {
 
-const std::filesystem::path FixtureDir =
-    std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "pictures";
+using testing::Blue;
+using testing::GoodPicture;
+using testing::GoodPictures;
+using testing::Green;
+using testing::Red;
+using testing::Rgba;
 
-Bytes fixture(const std::string& name) {
-    std::ifstream in(FixtureDir / name, std::ios::binary);
-    EXPECT_TRUE(in.good()) << "missing fixture " << name;
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-struct Rgba {
-    int r, g, b, a;
-};
-
-std::ostream& operator<<(std::ostream& out, const Rgba& c) {
-    return out << "(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
-}
+Bytes fixture(const std::string& name) { return testing::pictureFixture(name); }
 
 Rgba pixelAt(const PictureFrame& frame, int x, int y) {
     const std::uint8_t* p = frame.rgba.data() + (static_cast<std::size_t>(y) * frame.width + x) * 4;
@@ -54,35 +44,8 @@ bool near(const Rgba& a, const Rgba& b, int tolerance) {
            std::abs(a.b - b.b) <= tolerance && std::abs(a.a - b.a) <= tolerance;
 }
 
-constexpr Rgba Red{255, 0, 0, 255};
-constexpr Rgba Green{0, 255, 0, 255};
-constexpr Rgba Blue{0, 0, 255, 255};
-constexpr Rgba Black{0, 0, 0, 255};
-constexpr Rgba White{255, 255, 255, 255};
-
-struct GoodFixture {
-    const char* name;
-    PictureFormat format;
-    Rgba left;
-    Rgba right;
-    int tolerance;
-};
-
-// Every one is 16 x 8 with a left and a right half (scripts/make-picture-fixtures).
-const GoodFixture GoodFixtures[] = {
-    {"split.bmp", PictureFormat::bitmap, Red, Blue, 0},
-    {"split.jpg", PictureFormat::jpeg, Red, Blue, 6},
-    {"split.png", PictureFormat::png, Red, {0, 0, 255, 128}, 0},
-    {"split.ico", PictureFormat::icon, Red, Blue, 0},
-    {"split.cur", PictureFormat::cursor, Red, Blue, 0},
-    {"split.gif", PictureFormat::gif, Red, Blue, 0},
-    {"split8.pcx", PictureFormat::pcx8, Red, Blue, 0},
-    {"split24.pcx", PictureFormat::pcx8, Red, Blue, 0},
-    {"mono.pcx", PictureFormat::pcx1, Black, White, 0},
-};
-
 TEST(PictureDecode, EveryFormatGivesItsPixels) {
-    for (const GoodFixture& f : GoodFixtures) {
+    for (const GoodPicture& f : GoodPictures) {
         SCOPED_TRACE(f.name);
         const Bytes bytes = fixture(f.name);
         EXPECT_EQ(detectPictureFormat(bytes), f.format);
@@ -141,16 +104,11 @@ TEST(PictureDecode, AnimatedGifGivesEveryFrameCompositedWithItsDelay) {
 }
 
 TEST(PictureDecode, BrokenFilesGiveNothing) {
-    const char* const broken[] = {
-        "empty.bin",           "first8.png",          "truncated-split.png", "truncated-split.jpg",
-        "truncated-split.bmp", "truncated-split.gif", "truncated-anim.gif",  "truncated.pcx",
-        "version6.pcx",        "wrong-count.ico",     "no-frames.gif",       "frame-off-screen.gif",
-    };
-    for (const char* name : broken) {
+    for (const char* name : testing::BrokenPictures) {
         EXPECT_FALSE(decodePicture(fixture(name))) << name;
     }
     // Every good file cut to its first 8 bytes (its format still shows) or to half its length.
-    for (const GoodFixture& f : GoodFixtures) {
+    for (const GoodPicture& f : GoodPictures) {
         const Bytes whole = fixture(f.name);
         for (const std::size_t length : {std::size_t{8}, whole.size() / 2}) {
             const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
@@ -207,23 +165,6 @@ TEST(PictureDecode, HugeDeclaredSizeGivesNothingBeforeAllocating) {
         EXPECT_LT(largestAllocation.load(), std::size_t{1} << 20) << name;
 #endif
     }
-}
-
-TEST(PictureDecodeConcurrency, TwoThreadsDecodeAtOnce) {
-    // The window thread and the start-up worker both decode; the pixbuf loaders must not mix.
-    const Bytes gif = fixture("anim.gif");
-    const Bytes bmp = fixture("split.bmp");
-    std::atomic<int> failures{0};
-    const auto decodeMany = [&](const Bytes& bytes, std::size_t frames) {
-        for (int i = 0; i < 50; ++i) {
-            const std::optional<Picture> picture = decodePicture(bytes);
-            if (!picture || picture->frames.size() != frames) ++failures;
-        }
-    };
-    std::thread other(decodeMany, std::cref(gif), 3);
-    decodeMany(bmp, 1);
-    other.join();
-    EXPECT_EQ(failures, 0);
 }
 
 }  // namespace

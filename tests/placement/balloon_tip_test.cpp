@@ -16,12 +16,12 @@ TEST(BalloonTip, HandleZeroDoesNothingAndALaterCallCreatesWithItsOwnStyle) {
     FakeApp app;
     EXPECT_EQ(attachBalloonTip(app.context, 0, "a", 1, 0), 0);
     EXPECT_TRUE(app.log.entries().empty());
-    EXPECT_FALSE(app.context.tips.created);
+    EXPECT_FALSE(app.context.tipWindowCreated);
 
     EXPECT_EQ(attachBalloonTip(app.context, 0x101, "b", 0, 0), 1);
     EXPECT_EQ(app.log.entries(), (std::vector<std::string>{"tip-window balloon=0", "tip 257 b"}));
-    EXPECT_TRUE(app.context.tips.created);
-    EXPECT_FALSE(app.context.tips.balloon);
+    EXPECT_TRUE(app.context.tipWindowCreated);
+    EXPECT_EQ(app.desktop.tipWindowBalloon, false);
 }
 
 TEST(BalloonTip, TheWindowIsCreatedOnceWithItsStyleFixedAndEveryCallAddsATool) {
@@ -35,8 +35,8 @@ TEST(BalloonTip, TheWindowIsCreatedOnceWithItsStyleFixedAndEveryCallAddsATool) {
                                      "tip 258 two centred",
                                      "tip 257 one",
                                  }));
-    EXPECT_TRUE(app.context.tips.balloon);
-    EXPECT_EQ(app.context.tips.toolCount, 3);
+    EXPECT_EQ(app.desktop.tipWindowBalloon, true);
+    EXPECT_EQ(app.desktop.tipToolCount, 3);
 }
 
 TEST(BalloonTip, FlagsCountOnlyWhenExactlyOne) {
@@ -49,8 +49,8 @@ TEST(BalloonTip, AFailedCreationAddsNoToolAndIsTriedAgain) {
     FakeApp app;
     app.desktop.tipWindowCreationFails = true;
     EXPECT_EQ(attachBalloonTip(app.context, 0x101, "x", 1, 0), 0);
-    EXPECT_FALSE(app.context.tips.created);
-    EXPECT_EQ(app.context.tips.toolCount, 0);
+    EXPECT_FALSE(app.context.tipWindowCreated);
+    EXPECT_EQ(app.desktop.tipToolCount, 0);
 
     app.desktop.tipWindowCreationFails = false;
     EXPECT_EQ(attachBalloonTip(app.context, 0x101, "x", 1, 0), 1);
@@ -59,7 +59,7 @@ TEST(BalloonTip, AFailedCreationAddsNoToolAndIsTriedAgain) {
                                      "tip-window balloon=1",
                                      "tip 257 x",
                                  }));
-    EXPECT_EQ(app.context.tips.toolCount, 1);
+    EXPECT_EQ(app.desktop.tipToolCount, 1);
 }
 
 }  // namespace

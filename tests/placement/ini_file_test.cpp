@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "ini_values.h"
+#include "placement/position_file.h"
 #include "temp_folder.h"
 
 namespace sousuo {
@@ -14,12 +16,7 @@ using namespace std::string_literals;
 using testing::readFile;
 using testing::TempFolder;
 using testing::writeFile;
-
-// 目录顶边 / 位置顶边 / 目录左边 / 位置左边 as GB bytes.
-const Text TopSection = "\xC4\xBF\xC2\xBC\xB6\xA5\xB1\xDF";
-const Text TopKey = "\xCE\xBB\xD6\xC3\xB6\xA5\xB1\xDF";
-const Text LeftSection = "\xC4\xBF\xC2\xBC\xD7\xF3\xB1\xDF";
-const Text LeftKey = "\xCE\xBB\xD6\xC3\xD7\xF3\xB1\xDF";
+using testing::writeIniValue;
 
 const std::string FirstSave = "[" + TopSection + "]\r\n" + TopKey + "=120\r\n" + "[" + LeftSection +
                               "]\r\n" + LeftKey + "=-15\r\n";
@@ -136,7 +133,7 @@ const LookupCase LookupCases[] = {
      "s", "k", "1"},
 };
 
-TEST(IniFile, LookupsFollowTheWindowsReader) {
+TEST(IniFile, LookupsHandleLineEndsSpacesQuotesCaseAndDoubleByteNames) {
     for (const LookupCase& c : LookupCases) {
         EXPECT_EQ(iniValueIn(c.contents, c.section, c.key), c.value) << c.name;
     }

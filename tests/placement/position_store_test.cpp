@@ -26,11 +26,6 @@ using testing::readFile;
 using testing::TempFolder;
 using testing::writeFile;
 
-const Text TopSection = "\xC4\xBF\xC2\xBC\xB6\xA5\xB1\xDF";   // 目录顶边
-const Text TopKey = "\xCE\xBB\xD6\xC3\xB6\xA5\xB1\xDF";       // 位置顶边
-const Text LeftSection = "\xC4\xBF\xC2\xBC\xD7\xF3\xB1\xDF";  // 目录左边
-const Text LeftKey = "\xCE\xBB\xD6\xC3\xD7\xF3\xB1\xDF";      // 位置左边
-
 std::string topLines(const std::string& value) {
     return "[" + TopSection + "]\r\n" + TopKey + "=" + value + "\r\n";
 }

@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/code_page.h"
 #include "app/events.h"
+#include "core/charset.h"
 #include "fake_window.h"
 #include "placement/ini_file.h"
+#include "placement/position_file.h"
 #include "temp_folder.h"
 
 namespace sousuo {
@@ -21,18 +22,6 @@ using testing::FakeFetcher;
 using testing::FakePictureDownloads;
 using testing::FakeWindow;
 using testing::TempFolder;
-
-const Text TopSection = "\xC4\xBF\xC2\xBC\xB6\xA5\xB1\xDF";  // 目录顶边
-const Text TopKey = "\xCE\xBB\xD6\xC3\xB6\xA5\xB1\xDF";      // 位置顶边
-
-// Everything the fakes saw except property reads.
-std::vector<std::string> actions(const EventLog& log) {
-    std::vector<std::string> result;
-    for (auto& entry : log.entries()) {
-        if (entry.rfind("read ", 0) != 0) result.push_back(entry);
-    }
-    return result;
-}
 
 TEST(WindowHandlers, DragSendsTheCaptionPressToTheWindowAndNothingElse) {
     FakeApp app;
@@ -50,25 +39,25 @@ TEST(WindowHandlers, ResetEmptiesTheQueryTipsTheButtonThenSetsWidthAndHeight) {
     const std::string tip = "tip 777 " + fromUtf8("返回等待状态");
 
     resetToWaiting(app.context);
-    EXPECT_EQ(actions(app.log), (std::vector<std::string>{
-                                    "write queryEdit.8=",
-                                    "tip-window balloon=1",
-                                    tip,
-                                    "write mainWindow.2=455",
-                                    "write mainWindow.3=33",
-                                }));
+    EXPECT_EQ(app.log.actions(), (std::vector<std::string>{
+                                     "write queryEdit.8=",
+                                     "tip-window balloon=1",
+                                     tip,
+                                     "write mainWindow.2=455",
+                                     "write mainWindow.3=33",
+                                 }));
     EXPECT_EQ(app.context.texts.encodedQuery, "%61%62%63");
 
     // Already collapsed: the same writes again, and one more tool on the same tip window.
     app.log.clear();
     resetToWaiting(app.context);
-    EXPECT_EQ(actions(app.log), (std::vector<std::string>{
-                                    "write queryEdit.8=",
-                                    tip,
-                                    "write mainWindow.2=455",
-                                    "write mainWindow.3=33",
-                                }));
-    EXPECT_EQ(app.context.tips.toolCount, 2);
+    EXPECT_EQ(app.log.actions(), (std::vector<std::string>{
+                                     "write queryEdit.8=",
+                                     tip,
+                                     "write mainWindow.2=455",
+                                     "write mainWindow.3=33",
+                                 }));
+    EXPECT_EQ(app.desktop.tipToolCount, 2);
 }
 
 // A desktop whose end command stops events reaching handlers, as the program's does.

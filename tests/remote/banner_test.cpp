@@ -19,7 +19,7 @@ const Text BannerAddress = Text(TestContentBase) + "/sousuo/AD.txt";
 TEST(LoadBanner, WritesTheCaptionAndStoresTheLink) {
     FakeApp app;
     app.fetcher.serve(BannerAddress, bytesOf("\xD6\xD0\xCE\xC4#WZ:http://x.test/\r\n"));
-    loadBanner(app.context);
+    loadBanner(app.context, app.fetcher);
     EXPECT_EQ(app.log.entries(),
               (std::vector<std::string>{"fetch " + BannerAddress,
                                         "write bannerLabel.8=\xD6\xD0\xCE\xC4"}));
@@ -29,7 +29,7 @@ TEST(LoadBanner, WritesTheCaptionAndStoresTheLink) {
 TEST(LoadBanner, ReadsUpToTheFirstZeroByte) {
     FakeApp app;
     app.fetcher.serve(BannerAddress, bytesOf(std::string_view("ab#WZ:cd\0ef", 11)));
-    loadBanner(app.context);
+    loadBanner(app.context, app.fetcher);
     EXPECT_EQ(app.window.getText(Control::bannerLabel, prop::caption), "ab");
     EXPECT_EQ(app.context.texts.bannerLink(), "cd");
 }
@@ -38,7 +38,7 @@ TEST(LoadBanner, DeadServerBlanksCaptionAndLink) {
     FakeApp app;
     app.context.texts.setBannerLink("http://old.test/");
     app.window.set(Control::bannerLabel, prop::caption, Text("old"));
-    loadBanner(app.context);
+    loadBanner(app.context, app.fetcher);
     EXPECT_EQ(app.log.matching("write "), (std::vector<std::string>{"write bannerLabel.8="}));
     EXPECT_EQ(app.context.texts.bannerLink(), "");
 }
@@ -47,7 +47,7 @@ TEST(LoadBanner, WritesNothingOnceTheProgramIsEnding) {
     FakeApp app;
     app.fetcher.serve(BannerAddress, bytesOf("abc#WZ:http://x.test/"));
     app.context.endInProgress = 1;
-    loadBanner(app.context);
+    loadBanner(app.context, app.fetcher);
     EXPECT_TRUE(app.log.matching("write ").empty());
     EXPECT_EQ(app.context.texts.bannerLink(), "");
 }

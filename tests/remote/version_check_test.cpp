@@ -21,15 +21,6 @@ const std::vector<std::string> ThreeFetches{
     "fetch " + Base + "/sousuo/xxbt.txt",
 };
 
-// Everything the fakes saw except property reads.
-std::vector<std::string> actions(const FakeApp& app) {
-    std::vector<std::string> result;
-    for (auto& entry : app.log.entries()) {
-        if (entry.rfind("read ", 0) != 0) result.push_back(entry);
-    }
-    return result;
-}
-
 std::vector<std::string> forcedUpdate(const std::string& title, const std::string& text) {
     std::vector<std::string> expected = ThreeFetches;
     expected.push_back("message-box " + title + "|" + text);
@@ -51,11 +42,11 @@ TEST_P(CheckVersion, GoesOnOnlyForExactlyTheProgramVersion) {
     if (!GetParam().body.empty()) app.fetcher.serve(Base + "/sousuo/banben.txt", GetParam().body);
     app.fetcher.serve(Base + "/sousuo/xxnr.txt", bytesOf("\xC7\xEB\xC9\xFD\xBC\xB6\r\nline 2"));
     app.fetcher.serve(Base + "/sousuo/xxbt.txt", bytesOf("\xB8\xFC\xD0\xC2"));
-    checkVersion(app.context);
+    checkVersion(app.context, app.fetcher);
     if (GetParam().goesOn) {
-        EXPECT_EQ(actions(app), ThreeFetches);
+        EXPECT_EQ(app.log.actions(), ThreeFetches);
     } else {
-        EXPECT_EQ(actions(app),
+        EXPECT_EQ(app.log.actions(),
                   forcedUpdate("\xB8\xFC\xD0\xC2", "\xC7\xEB\xC9\xFD\xBC\xB6\r\nline 2"));
     }
     // The version is the caption read back from the window, after the three fetches.
@@ -78,8 +69,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CheckVersion, ::testing::ValuesIn(Markers),
 
 TEST(CheckVersionForcedUpdate, DeadServerShowsAnEmptyBoxAndSavesNothing) {
     FakeApp app;
-    checkVersion(app.context);
-    EXPECT_EQ(actions(app), forcedUpdate("", ""));
+    checkVersion(app.context, app.fetcher);
+    EXPECT_EQ(app.log.actions(), forcedUpdate("", ""));
     EXPECT_TRUE(app.log.matching("write ").empty());
 }
 
@@ -87,8 +78,8 @@ TEST(CheckVersionForcedUpdate, ComparesWithTheCaptionTheWindowHolds) {
     FakeApp app;
     app.fetcher.serve(Base + "/sousuo/banben.txt", bytesOf("2.0"));
     app.window.set(Control::mainWindow, prop::caption, Text("2.0"));
-    checkVersion(app.context);
-    EXPECT_EQ(actions(app), ThreeFetches);
+    checkVersion(app.context, app.fetcher);
+    EXPECT_EQ(app.log.actions(), ThreeFetches);
 }
 
 // The user closes MainWindow while the message box is open.
@@ -108,8 +99,8 @@ TEST(CheckVersionForcedUpdate, ClosingTheWindowDuringTheBoxOpensNoHomePage) {
     AppContext context(app.window, desktop, app.fetcher, app.pictures);
     context.addresses = app.context.addresses;
     desktop.context = &context;
-    checkVersion(context);
-    EXPECT_EQ(actions(app).back(), "message-box |");
+    checkVersion(context, context.fetcher);
+    EXPECT_EQ(app.log.actions().back(), "message-box |");
     EXPECT_TRUE(desktop.openedUris.empty());
     EXPECT_TRUE(desktop.endCodes.empty());
 }

@@ -13,11 +13,14 @@ void FakeDesktop::navigateBrowser(const Text& address) {
 bool FakeDesktop::createTipWindow(bool balloon) {
     log_.add(std::string("tip-window balloon=") + (balloon ? "1" : "0") +
              (tipWindowCreationFails ? " failed" : ""));
-    return !tipWindowCreationFails;
+    if (tipWindowCreationFails) return false;
+    tipWindowBalloon = balloon;
+    return true;
 }
 
 void FakeDesktop::addTipTool(std::intptr_t controlHandle, const Text& text, bool centred) {
     log_.add("tip " + std::to_string(controlHandle) + " " + text + (centred ? " centred" : ""));
+    ++tipToolCount;
 }
 
 void FakeDesktop::showMessageBox(const Text& text, const Text& title) {
@@ -53,8 +56,11 @@ void FakeFetcher::serve(const Text& address, Bytes body) {
     bodies_[address] = std::move(body);
 }
 
-FakeApp::FakeApp() {
-    context.addresses.contentBaseUrl = TestContentBase;
+FakeApp::FakeApp() : FakeApp(fetcher) {}
+
+FakeApp::FakeApp(Fetcher& downloadThrough, const std::string& contentBase)
+    : pictures(downloadThrough, window), context(window, desktop, downloadThrough, pictures) {
+    context.addresses.contentBaseUrl = contentBase;
     context.addresses.searchUrlPrefix = TestSearchPrefix;
 }
 

@@ -22,6 +22,14 @@ std::vector<std::string> EventLog::matching(const std::string& prefix) const {
     return result;
 }
 
+std::vector<std::string> EventLog::actions() const {
+    std::vector<std::string> result;
+    for (auto& entry : entries()) {
+        if (entry.rfind("read ", 0) != 0) result.push_back(entry);
+    }
+    return result;
+}
+
 void EventLog::clear() {
     const std::lock_guard lock(mutex_);
     entries_.clear();
@@ -96,21 +104,15 @@ PropertyValue FakeWindow::get(Control control, int index) const {
 }
 
 std::int32_t FakeWindow::getInt(Control control, int index) const {
-    const PropertyValue value = get(control, index);
-    const auto* number = std::get_if<std::int32_t>(&value);
-    return number ? *number : 0;
+    return intValue(get(control, index));
 }
 
 Text FakeWindow::getText(Control control, int index) const {
-    const PropertyValue value = get(control, index);
-    const auto* text = std::get_if<Text>(&value);
-    return text ? *text : Text();
+    return textValue(get(control, index));
 }
 
 Bytes FakeWindow::getBytes(Control control, int index) const {
-    const PropertyValue value = get(control, index);
-    const auto* bytes = std::get_if<Bytes>(&value);
-    return bytes ? *bytes : Bytes();
+    return bytesValue(get(control, index));
 }
 
 void FakeWindow::setHandle(Control control, std::intptr_t handle) {

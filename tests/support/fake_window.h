@@ -4,15 +4,16 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/app_context.h"
 #include "core/desktop.h"
-#include "core/window_access.h"
 #include "core/fetcher.h"
 #include "core/picture_downloads.h"
+#include "core/window_access.h"
 
 namespace sousuo::testing {
 
@@ -23,6 +24,8 @@ public:
     std::vector<std::string> entries() const;
     /// Entries that start with the prefix, in order.
     std::vector<std::string> matching(const std::string& prefix) const;
+    /// Everything but the property reads, in order.
+    std::vector<std::string> actions() const;
     void clear();
 
 private:
@@ -76,6 +79,9 @@ public:
     std::vector<ScreenRect> workAreas() override { return usableAreas; }
 
     bool tipWindowCreationFails = false;
+    /// The style of the tip window once one has been created.
+    std::optional<bool> tipWindowBalloon;
+    int tipToolCount = 0;
     /// One 1280 x 1024 monitor unless a test says otherwise.
     std::vector<ScreenRect> screens{ScreenRect{0, 0, 1280, 1024}};
     /// No work area unless a test gives them: the expanded window is then never moved.
@@ -121,15 +127,19 @@ private:
 inline constexpr const char* TestContentBase = "http://content.test";
 inline constexpr const char* TestSearchPrefix = "https://search.test/baidu?&ie=utf-8&word=";
 
-/// The fakes wired into a context with the test addresses.
+/// The fake window and desktop wired into a context with the test addresses. The context
+/// downloads through the fake fetcher, or through the fetcher given (which outlives the app) from
+/// the content server at contentBase; a given fetcher may pass on to the fake one. The search
+/// button's pictures download through the same fetcher, at once.
 struct FakeApp {
     FakeApp();
+    explicit FakeApp(Fetcher& downloadThrough, const std::string& contentBase = TestContentBase);
     EventLog log;
     FakeWindow window{log};
     FakeDesktop desktop{log};
     FakeFetcher fetcher{log};
-    FakePictureDownloads pictures{fetcher, window};
-    AppContext context{window, desktop, fetcher, pictures};
+    FakePictureDownloads pictures;
+    AppContext context;
 };
 
 }  // namespace sousuo::testing

@@ -20,6 +20,8 @@
 #include <unistd.h>
 #endif
 
+#include "core/ascii.h"
+
 namespace sousuo::testing {
 
 namespace {
@@ -166,13 +168,6 @@ std::string responseHead(int code, std::string_view contentType,
     return head;
 }
 
-bool equalNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 ReceivedRequest parseRequest(std::string raw, bool complete) {
     ReceivedRequest request;
     request.complete = complete;
@@ -206,7 +201,7 @@ std::optional<std::string> ReceivedRequest::header(std::string_view name) const 
     for (const std::string& line : headerLines) {
         const std::size_t colon = line.find(':');
         if (colon == std::string::npos ||
-            !equalNoCase(std::string_view(line).substr(0, colon), name)) {
+            !equalsNoCase(std::string_view(line).substr(0, colon), name)) {
             continue;
         }
         const std::size_t value = line.find_first_not_of(" \t", colon + 1);

@@ -27,6 +27,13 @@
 
 namespace sousuo::testing {
 
+/// n bytes running through every byte value, zero included.
+inline std::string patternBytes(std::size_t n) {
+    std::string bytes(n, '\0');
+    for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<char>((i * 7 + i / 256) % 256);
+    return bytes;
+}
+
 /// What the server sends for one request: some bytes, then it closes the connection or goes
 /// silent. Every reply speaks HTTP/1.0 and closes after its body unless it stalls.
 class Reply {

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/code_page.h"
+#include "core/charset.h"
 #include "pictures/picture.h"
 #include "core/bytes_to_text.h"
 

@@ -21,18 +21,12 @@
 namespace sousuo {
 namespace {
 
+using testing::patternBytes;
 using testing::Reply;
 using testing::TestHttpServer;
 
 constexpr const char* UserAgentLine =
     "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
-
-// n bytes running through every byte value, zero included.
-std::string patternBytes(std::size_t n) {
-    std::string bytes(n, '\0');
-    for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<char>((i * 7 + i / 256) % 256);
-    return bytes;
-}
 
 std::string asString(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
@@ -327,33 +321,6 @@ TEST(FetchBounds, ADripFeedEndsAtTheOverallDeadline) {
             EXPECT_LT(body.size(), row.length);
         }
     }
-}
-
-// The time-outs are what end these fetches: the servers never close on their own. The test only
-// asserts that each call comes back, well before its own watchdog, with what had arrived.
-TEST(FetchTimeouts, StalledServersReleaseTheCallingThread) {
-    constexpr auto Watchdog = std::chrono::seconds(30);
-    static_assert(Watchdog > 2 * (fetch_limits::ConnectTimeout + fetch_limits::StallTimeout));
-    std::optional<TestHttpServer> server(std::in_place);
-    server->on("/silent", Reply::silence());
-    server->on("/stalls", Reply::stallAfter(patternBytes(9000), 4000));
-
-    auto silent = std::async(std::launch::async, fetchRemoteFileWithStatus, server->url("/silent"),
-                             std::ref(processFetchAgentSlot()), FetchBounds{});
-    auto stalls = std::async(std::launch::async, fetchRemoteFileWithStatus, server->url("/stalls"),
-                             std::ref(processFetchAgentSlot()), FetchBounds{});
-    const bool returned = silent.wait_for(Watchdog) == std::future_status::ready &&
-                          stalls.wait_for(Watchdog) == std::future_status::ready;
-    if (!returned) server.reset();  // closing the connections lets the fetches end
-    ASSERT_TRUE(returned) << "a fetch was still held after the watchdog";
-
-    const FetchResult silentResult = silent.get();
-    EXPECT_TRUE(silentResult.body.empty());
-    EXPECT_EQ(fetchStatusName(silentResult.status), std::string("timedOut")) << silentResult.error;
-
-    const FetchResult stallsResult = stalls.get();
-    EXPECT_TRUE(asString(stallsResult.body) == patternBytes(4000));
-    EXPECT_EQ(fetchStatusName(stallsResult.status), std::string("cutShort")) << stallsResult.error;
 }
 
 }  // namespace

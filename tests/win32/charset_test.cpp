@@ -3,8 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/code_page.h"
-#include "core/convert_encoding.h"
+#include "core/charset.h"
 #include "win32/wide_text.h"
 
 namespace sousuo {

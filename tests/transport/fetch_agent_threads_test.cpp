@@ -1,18 +1,18 @@
 // The agent that all downloads share: opened once however many threads ask at the same moment,
 // and used by overlapping fetches from two threads.
 
+#include <gtest/gtest.h>
+
 #include <latch>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "fetch_together.h"
+#include "test_http_server.h"
 #include "transport/curl_fetcher.h"
 #include "transport/fetch_agent.h"
 #include "transport/fetch_remote_file.h"
-#include "fetch_together.h"
-#include "test_http_server.h"
 
 namespace sousuo {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/convert_encoding.h"
+#include "core/charset.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +85,40 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"IncompleteCharacterAtEnd", bytesOf("abc\xD6"), "GB18030", "UTF-8"},
         Failure{"EmptyInput", Bytes{}, "GB18030", "UTF-8"}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// The display conversion never fails: a byte that starts no character becomes U+FFFD (towards
+// UTF-8) or is dropped (towards the program's text), and the rest of the text survives around it.
+struct DisplayCase {
+    const char* name;
+    std::string text;  // GB18030
+    std::string utf8;
+};
+
+TEST(DisplayConversion, ReplacesOrDropsWhatDoesNotConvertAndKeepsTheRest) {
+    const DisplayCase toUtf8Cases[] = {
+        {"empty", "", ""},
+        {"ascii", "abc", "abc"},
+        {"twoByte", "\xD6\xD0", "\xE4\xB8\xAD"},
+        {"fourByte", "\x94\x39\xFC\x36", "\xF0\x9F\x98\x80"},
+        {"strayByteInside",
+         "a\xFF"
+         "b",
+         "a\xEF\xBF\xBD"
+         "b"},
+        {"leadByteAtEnd", "ab\xD6", "ab\xEF\xBF\xBD"},
+    };
+    for (const DisplayCase& c : toUtf8Cases) EXPECT_EQ(toUtf8(c.text), c.utf8) << c.name;
+
+    const DisplayCase fromUtf8Cases[] = {
+        {"empty", "", ""},
+        {"twoByte", "\xD6\xD0", "\xE4\xB8\xAD"},
+        {"strayByteInside", "ab",
+         "a\xFF"
+         "b"},
+        {"cutCharacterAtEnd", "a", "a\xE4\xB8"},
+    };
+    for (const DisplayCase& c : fromUtf8Cases) EXPECT_EQ(fromUtf8(c.utf8), c.text) << c.name;
+}
 
 }  // namespace
 }  // namespace sousuo

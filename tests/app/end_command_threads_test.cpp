@@ -1,0 +1,44 @@
+// The end that the worker asks for stops the handlers on the worker's own thread.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/events.h"
+#include "fake_window.h"
+#include "remote/version_check.h"
+
+namespace sousuo {
+namespace {
+
+using testing::FakeApp;
+
+TEST(EndFromTheWorker, StopsEveryHandlerBeforeTheWindowThreadTakesItOver) {
+    FakeApp app;
+    std::string folder = (std::filesystem::temp_directory_path() / "sousuo-end-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    app.context.runDirectory = folder;
+    app.context.userConfigDir = folder + "/config";
+
+    // The marker is not served, so the forced update ends the program from the worker. The fake
+    // desktop hands nothing over: whatever stops the handlers happened on the worker.
+    std::thread worker([&] { checkVersion(app.context, app.context.fetcher); });
+    worker.join();
+    ASSERT_EQ(app.desktop.endCodes, std::vector<int>{0});
+
+    // A close press and the system's close request were already waiting for the window thread.
+    app.log.clear();
+    dispatchEvent(app.context, Event::closeLeftDown);
+    dispatchEvent(app.context, Event::willBeDestroyed);
+    EXPECT_TRUE(app.log.entries().empty());
+    EXPECT_EQ(app.desktop.endCodes, std::vector<int>{0});
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace sousuo
