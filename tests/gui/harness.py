@@ -59,7 +59,11 @@ class XSession:
                         XDG_CONFIG_HOME=os.path.join(self.home, "config"),
                         XDG_DATA_HOME=os.path.join(self.home, "data"),
                         XDG_CACHE_HOME=os.path.join(self.home, "cache"),
-                        NO_AT_BRIDGE="1", GTK_A11Y="none")
+                        NO_AT_BRIDGE="1", GTK_A11Y="none",
+                        # No session bus: every copy of the program runs on its own, so that the
+                        # copies of one test, and of tests before it, never meet. Tests of the
+                        # single strip start a private bus (SessionBus).
+                        DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(self.home, "no-bus"))
         self.env.pop("WAYLAND_DISPLAY", None)
         self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -102,18 +106,37 @@ class XSession:
         return [int(line) for line in out.split()]
 
 
+class SessionBus:
+    """A private session bus, as dbus-run-session starts one, shared by the processes given its
+    environment (env)."""
+
+    def __init__(self, base_env):
+        self.daemon = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=base_env)
+        address = self.daemon.stdout.readline().decode().strip()
+        if not address:
+            raise RuntimeError("dbus-daemon did not start")
+        self.env = dict(base_env, DBUS_SESSION_BUS_ADDRESS=address)
+
+    def close(self):
+        self.daemon.terminate()
+        self.daemon.wait(5)
+        self.daemon.stdout.close()
+
+
 class Program:
     """One run of a sousuo binary, copied into a folder of its own so that its position file
     (beside the executable) belongs to this test."""
 
-    def __init__(self, session, binary, folder=None):
+    def __init__(self, session, binary, folder=None, args=(), env=None):
         self.session = session
         self.folder = folder or tempfile.mkdtemp(prefix="sousuo-run-")
         self.path = os.path.join(self.folder, "sousuo")
         if not os.path.exists(self.path):
             shutil.copy2(binary, self.path)
         self.log = open(os.path.join(self.folder, "output.log"), "ab")
-        self.process = subprocess.Popen([self.path], env=session.env, cwd="/",
+        self.process = subprocess.Popen([self.path, *args], env=env or session.env, cwd="/",
                                         stdout=self.log, stderr=self.log)
         self.window = None
 
