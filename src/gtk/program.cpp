@@ -12,11 +12,13 @@
 #include "core/program_files.h"
 #include "gtk/gtk_desktop.h"
 #include "gtk/gtk_window_access.h"
+#include "gtk/keyboard_access.h"
 #include "gtk/main_thread.h"
 #include "gtk/main_window.h"
 #include "gtk/single_instance.h"
 #include "gtk/summon.h"
 #include "placement/position_file.h"
+#include "remote/link_opening.h"
 #include "remote/startup_content_loader.h"
 #include "search/search_command.h"
 #include "transport/helper_fetcher.h"
@@ -113,6 +115,11 @@ void Program::run(const ProgramSetup& setup) {
         [this] { fetcher_.load(); });
     window_.attach(mainWindow_.get());
     desktop_.attach(mainWindow_.get());
+    makeStripAccessible(
+        *mainWindow_,
+        {.report = [this](Event event) { dispatchEvent(context_, event); },
+         .bannerTarget =
+             [this] { return openableLink(context_.texts.bannerLink()).value_or(""); }});
 
     // The created event runs while the window is still hidden, so a restored place is in effect
     // when the window is first shown.
