@@ -110,10 +110,11 @@ class SessionBus:
     """A private session bus, as dbus-run-session starts one, shared by the processes given its
     environment (env)."""
 
-    def __init__(self, base_env):
+    def __init__(self, base_env, **popen_options):
+        # popen_options: e.g. the user to run as, who alone may then use the bus.
         self.daemon = subprocess.Popen(
             ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=base_env)
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=base_env, **popen_options)
         address = self.daemon.stdout.readline().decode().strip()
         if not address:
             raise RuntimeError("dbus-daemon did not start")
