@@ -150,7 +150,9 @@ class Program:
             if self.process.poll() is not None:
                 raise AssertionError(f"sousuo ended early with {self.process.returncode}: "
                                      + self.output())
-            out = self.session.run(["xdotool", "search", "--onlyvisible", "--pid",
+            # --all: xdotool matches any one of the conditions by default, which would take
+            # another copy's strip for this one's.
+            out = self.session.run(["xdotool", "search", "--all", "--onlyvisible", "--pid",
                                     str(self.process.pid), "--class", "sousuo"])
             ids = [int(line) for line in out.split()]
             return ids[0] if ids else None
@@ -172,6 +174,12 @@ class Program:
     def wait_geometry(self, expected, timeout=20):
         wait_for(lambda: self.geometry() == expected, timeout,
                  what=f"geometry {expected} (now {self.geometry()})")
+
+    def wait_size(self, size, timeout=20):
+        """Waits for the window's size alone: where the window manager lets a strip stand that
+        grows past the screen's edge is the position tests' matter."""
+        wait_for(lambda: self.geometry()[2:] == size, timeout,
+                 what=f"size {size} (now {self.geometry()})")
 
     def visible_windows(self):
         """The program's mapped top-level windows (the strip, tips, message boxes)."""

@@ -100,9 +100,9 @@ class SingleStripTest(unittest.TestCase):
                 first.key("Return")
                 harness.wait_for(self.search.paths, what="the search")
                 self.assertEqual(self.search.paths(), ["/baidu?&ie=utf-8&word=q"])
-                first.wait_geometry(first.geometry()[:2] + EXPANDED)
+                first.wait_size(EXPANDED)
                 first.click(402, 16)  # reset: back to the strip
-                first.wait_geometry(first.geometry()[:2] + (455, 33))
+                first.wait_size((455, 33))
                 with self.search.lock:
                     self.search.requests.clear()
 
@@ -126,7 +126,7 @@ class SingleStripTest(unittest.TestCase):
                         program.wait_window()
                     harness.wait_for(self.search.paths, what="the search")
                     self.assertEqual(self.search.paths(), ["/baidu?&ie=utf-8&word=" + encoded])
-                    program.wait_geometry(program.geometry()[:2] + EXPANDED)
+                    program.wait_size(EXPANDED)
                     self.assertEqual(len(self.session.windows_of_class("sousuo")), 1)
                     program.click(12, 16)  # close, so that the next case starts afresh
                     self.assertEqual(program.wait_exit(), 0)
@@ -134,9 +134,12 @@ class SingleStripTest(unittest.TestCase):
     def test_without_a_session_bus_every_start_runs_its_own_strip(self):
         first = self.start("--focus", env=self.session.env)
         second = self.start("--focus", env=self.session.env)
-        first.wait_window()
-        second.wait_window()
-        self.assertEqual(len(self.session.windows_of_class("sousuo")), 2)
+        windows = {first.wait_window(), second.wait_window()}
+        self.assertEqual(len(windows), 2)
+        harness.wait_for(lambda: set(self.session.windows_of_class("sousuo")) == windows,
+                         what="both strips on the display")
+        self.assertIsNone(first.process.poll())
+        self.assertIsNone(second.process.poll())
 
 
 if __name__ == "__main__":

@@ -115,7 +115,7 @@ class KeyboardTest(unittest.TestCase):
         program.click(100, 16)
         program.type_text("r")
         program.key("Return")
-        program.wait_geometry(program.geometry()[:2] + EXPANDED)
+        program.wait_size(EXPANDED)
         program.click(100, 16)
         self.wait_focused(QUERY)
         for name in (SEARCH, RESET, CLOSE):
@@ -133,11 +133,11 @@ class KeyboardTest(unittest.TestCase):
         program.key("space")
         harness.wait_for(self.search.paths, what="the search")
         self.assertEqual(self.search.paths(), ["/baidu?&ie=utf-8&word=k"])
-        program.wait_geometry(program.geometry()[:2] + EXPANDED)
+        program.wait_size(EXPANDED)
         program.key("Tab")
         self.wait_focused(RESET)
         program.key("Return")
-        program.wait_geometry(program.geometry()[:2] + (455, 33))
+        program.wait_size((455, 33))
         program.key("Tab")
         self.wait_focused(CLOSE)
         program.key("KP_Enter")
@@ -148,8 +148,8 @@ class KeyboardTest(unittest.TestCase):
         program.type_text("z")
         # (button, what its click leads to)
         steps = [
-            (SEARCH, lambda: program.wait_geometry(program.geometry()[:2] + EXPANDED)),
-            (RESET, lambda: program.wait_geometry(program.geometry()[:2] + (455, 33))),
+            (SEARCH, lambda: program.wait_size(EXPANDED)),
+            (RESET, lambda: program.wait_size((455, 33))),
             (CLOSE, lambda: self.assertEqual(program.wait_exit(), 0)),
         ]
         for name, outcome in steps:
