@@ -3,6 +3,9 @@
 #include "build_config.h"
 #include "gtk/program.h"
 
-int main() {
-    sousuo::gtk::runProgram({sousuo::build::ContentBaseUrl, sousuo::build::SearchUrlPrefix});
+int main(int argc, char** argv) {
+    sousuo::gtk::runProgram(
+        {.addresses = {sousuo::build::ContentBaseUrl, sousuo::build::SearchUrlPrefix},
+         .applicationId = sousuo::build::ApplicationId,
+         .arguments = {argv + (argc > 0 ? 1 : 0), argv + argc}});
 }

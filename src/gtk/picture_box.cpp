@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gtk/control_area.h"
 #include "pictures/picture_layout.h"
 #include "core/window_access.h"
 
@@ -42,7 +43,7 @@ int screenDepth(GtkWidget* widget) {
 }  // namespace
 
 PictureBox::PictureBox(int width, int height)
-    : widget_(gtk_drawing_area_new()), width_(width), height_(height) {
+    : widget_(newControlArea()), width_(width), height_(height) {
     gtk_widget_set_size_request(widget_, width, height);
     gtk_widget_add_events(widget_, GDK_BUTTON_PRESS_MASK);
     g_signal_connect(widget_, "draw", G_CALLBACK(onDraw), this);

@@ -7,28 +7,37 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/end_sequence.h"
 #include "app/events.h"
 #include "core/program_files.h"
-#include "app/end_sequence.h"
 #include "core/picture_download_thread.h"
 #include "gtk/gtk_desktop.h"
 #include "gtk/gtk_window_access.h"
+#include "gtk/keyboard_access.h"
 #include "gtk/main_thread.h"
 #include "gtk/main_window.h"
+#include "gtk/single_instance.h"
+#include "gtk/summon.h"
 #include "placement/position_file.h"
+#include "remote/link_opening.h"
+#include "remote/startup_content_loader.h"
+#include "search/search_command.h"
 #include "transport/helper_fetcher.h"
 #include "transport/helper_protocol.h"
 #include "transport/module_fetcher.h"
-#include "remote/startup_content_loader.h"
 
 namespace sousuo::gtk {
 namespace {
 
 class Program {
 public:
-    [[noreturn]] void run(const Addresses& addresses);
+    [[noreturn]] void run(const ProgramSetup& setup);
 
 private:
+    /// Puts the text into the query field and runs the search command as Enter would.
+    void searchFromCommandLine(const std::string& utf8Text);
+    /// A later start's request: the strip comes to the user, and searches when asked to.
+    void onLaterStart(const StripRequest& request);
     [[noreturn]] void finish(int exitCode);
     [[noreturn]] void reportFatalError(std::int32_t code, std::string_view utf8Message);
 
@@ -39,9 +48,23 @@ private:
     PictureDownloadThread pictures_{fetcher_, window_};
     AppContext context_{window_, desktop_, fetcher_, pictures_};
     std::unique_ptr<MainWindow> mainWindow_;
+    std::unique_ptr<SingleInstance> instance_;
 };
 
-void Program::run(const Addresses& addresses) {
+void Program::run(const ProgramSetup& setup) {
+    const Addresses& addresses = setup.addresses;
+    const CommandLine commandLine =
+        parseCommandLine(setup.arguments, "sousuo " + std::string(ProgramVersion) +
+                                              "\ncontent: " + addresses.contentBaseUrl +
+                                              "\nsearch: " + addresses.searchUrlPrefix + "\n");
+    if (commandLine.exitCode) {
+        std::fputs(commandLine.out.c_str(), stdout);
+        std::fputs(commandLine.err.c_str(), stderr);
+        std::fflush(stdout);
+        std::fflush(stderr);
+        _exit(*commandLine.exitCode);
+    }
+
     // sousuo places its own window on the screen, which only X11 allows; on a Wayland session
     // it runs through XWayland.
     gdk_set_allowed_backends("x11");
@@ -78,6 +101,15 @@ void Program::run(const Addresses& addresses) {
 
     // After GTK's start, which would set the X11 class to "Sousuo" from the program name.
     gdk_set_program_class("sousuo");
+
+    // A strip already runs on this display: it takes the request, and this start ends.
+    instance_ = std::make_unique<SingleInstance>(setup.applicationId);
+    if (instance_->claim(commandLine.request, [this](const StripRequest& request) {
+            onLaterStart(request);
+        }) == Claim::forwarded) {
+        std::fflush(stdout);
+        _exit(0);
+    }
     routines_.add(releaseGlobalTexts);
 
     mainWindow_ = std::make_unique<MainWindow>(
@@ -86,14 +118,36 @@ void Program::run(const Addresses& addresses) {
         [this] { fetcher_.load(); });
     window_.attach(mainWindow_.get());
     desktop_.attach(mainWindow_.get());
+    makeStripAccessible(
+        *mainWindow_,
+        {.report = [this](Event event) { dispatchEvent(context_, event); },
+         .bannerTarget =
+             [this] { return openableLink(context_.texts.bannerLink()).value_or(""); }});
 
     // The created event runs while the window is still hidden, so a restored place is in effect
     // when the window is first shown.
     dispatchEvent(context_, Event::created);
     if (mainWindow_->alive()) mainWindow_->show();
+    if (commandLine.request.search && mainWindow_->alive()) {
+        searchFromCommandLine(*commandLine.request.search);
+    }
 
     gtk_main();
     finish(0);
+}
+
+void Program::searchFromCommandLine(const std::string& utf8Text) {
+    gtk_entry_set_text(mainWindow_->queryEdit(), utf8Text.c_str());
+    gtk_editable_set_position(GTK_EDITABLE(mainWindow_->queryEdit()), -1);
+    EventArgs enter;
+    enter.keyCode = EnterKeyCode;
+    dispatchEvent(context_, Event::queryKeyDown, enter);
+}
+
+void Program::onLaterStart(const StripRequest& request) {
+    if (context_.endInProgress.load() > 0 || !mainWindow_ || !mainWindow_->alive()) return;
+    summonStrip(*mainWindow_);
+    if (request.search) searchFromCommandLine(*request.search);
 }
 
 void Program::finish(int exitCode) {
@@ -109,17 +163,18 @@ void Program::finish(int exitCode) {
 
 void Program::reportFatalError(std::int32_t code, std::string_view utf8Message) {
     context_.endInProgress.fetch_add(1);
-    runMessageBox(fatalErrorText(code, utf8Message), std::string(FatalErrorTitle), GTK_MESSAGE_ERROR);
+    runMessageBox(fatalErrorText(code, utf8Message), std::string(FatalErrorTitle),
+                  GTK_MESSAGE_ERROR);
     routines_.clear();  // the end routines do not run after a fatal error
     finish(FatalExitCode);
 }
 
 }  // namespace
 
-void runProgram(const Addresses& addresses) {
+void runProgram(const ProgramSetup& setup) {
     // Lives until the process ends: the program always leaves through _exit.
     static Program program;
-    program.run(addresses);
+    program.run(setup);
 }
 
 }  // namespace sousuo::gtk

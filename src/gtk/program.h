@@ -1,11 +1,24 @@
 #pragma once
 // The life of the process on GTK: start-up, the main loop, the end command and fatal errors.
 
+#include <string>
+#include <vector>
+
 #include "core/addresses.h"
 
 namespace sousuo::gtk {
 
-/// Runs the whole program; never returns (the process ends with its exit code).
-[[noreturn]] void runProgram(const Addresses& addresses);
+struct ProgramSetup {
+    Addresses addresses;
+    /// The application id that makes the strip single-instance on the session bus.
+    std::string applicationId;
+    /// The command-line arguments, without the program's name.
+    std::vector<std::string> arguments;
+};
+
+/// Runs the whole program; never returns (the process ends with its exit code). Answers --help,
+/// --version and bad arguments without a display; hands the request to the running strip when
+/// one runs on the display.
+[[noreturn]] void runProgram(const ProgramSetup& setup);
 
 }  // namespace sousuo::gtk

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/character_window.h"
+#include "gtk/control_area.h"
 #include "gtk/gobject_ptr.h"
 
 namespace sousuo::gtk {
@@ -55,7 +56,7 @@ void setColour(cairo_t* cr, Rgb colour) {
 }  // namespace
 
 TextBox::TextBox(int width, int height, const LabelStyle& style)
-    : widget_(gtk_drawing_area_new()), width_(width), height_(height), style_(style) {
+    : widget_(newControlArea()), width_(width), height_(height), style_(style) {
     gtk_widget_set_size_request(widget_, width, height);
     gtk_widget_add_events(widget_, GDK_BUTTON_PRESS_MASK);
     g_signal_connect(widget_, "draw", G_CALLBACK(onDraw), this);

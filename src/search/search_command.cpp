@@ -10,7 +10,6 @@ namespace {
 
 constexpr std::string_view BusyPicturePath = "/sousuo/sousuo1.jpg";
 constexpr std::string_view EmptyQueryTip = "对不起，暂不支持搜索空内容哦";
-constexpr int EnterKey = 13;
 
 }  // namespace
 
@@ -34,7 +33,7 @@ void runSearch(AppContext& context) {
 
 void onQueryKeyDown(AppContext& context, int keyCode, int /*modifiers*/) {
     // The modifiers do not matter: Shift+Enter or Ctrl+Enter searches as well.
-    if (keyCode == EnterKey) runSearch(context);
+    if (keyCode == EnterKeyCode) runSearch(context);
 }
 
 }  // namespace sousuo

@@ -9,6 +9,9 @@ namespace sousuo {
 /// Window thread.
 void runSearch(AppContext& context);
 
+/// The key code of Enter, on the main keyboard or the keypad.
+inline constexpr int EnterKeyCode = 13;
+
 /// Key code 13 (Enter, main keyboard or keypad, any modifiers) runs the search; other keys nothing.
 void onQueryKeyDown(AppContext& context, int keyCode, int modifiers);
 

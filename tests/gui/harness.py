@@ -62,7 +62,11 @@ class XSession:
                         XDG_CONFIG_HOME=os.path.join(self.home, "config"),
                         XDG_DATA_HOME=os.path.join(self.home, "data"),
                         XDG_CACHE_HOME=os.path.join(self.home, "cache"),
-                        NO_AT_BRIDGE="1", GTK_A11Y="none")
+                        NO_AT_BRIDGE="1", GTK_A11Y="none",
+                        # No session bus: every copy of the program runs on its own, so that the
+                        # copies of one test, and of tests before it, never meet. Tests of the
+                        # single strip start a private bus (SessionBus).
+                        DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(self.home, "no-bus"))
         self.env.pop("WAYLAND_DISPLAY", None)
         self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -105,18 +109,38 @@ class XSession:
         return [int(line) for line in out.split()]
 
 
+class SessionBus:
+    """A private session bus, as dbus-run-session starts one, shared by the processes given its
+    environment (env)."""
+
+    def __init__(self, base_env, **popen_options):
+        # popen_options: e.g. the user to run as, who alone may then use the bus.
+        self.daemon = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=base_env, **popen_options)
+        address = self.daemon.stdout.readline().decode().strip()
+        if not address:
+            raise RuntimeError("dbus-daemon did not start")
+        self.env = dict(base_env, DBUS_SESSION_BUS_ADDRESS=address)
+
+    def close(self):
+        self.daemon.terminate()
+        self.daemon.wait(5)
+        self.daemon.stdout.close()
+
+
 class Program:
     """One run of a sousuo binary, copied into a folder of its own so that its position file
     (beside the executable) belongs to this test."""
 
-    def __init__(self, session, binary, folder=None):
+    def __init__(self, session, binary, folder=None, args=(), env=None):
         self.session = session
         self.folder = folder or tempfile.mkdtemp(prefix="sousuo-run-")
         self.path = os.path.join(self.folder, "sousuo")
         if not os.path.exists(self.path):
             shutil.copy2(binary, self.path)
         self.log = open(os.path.join(self.folder, "output.log"), "ab")
-        self.process = subprocess.Popen([self.path], env=session.env, cwd="/",
+        self.process = subprocess.Popen([self.path, *args], env=env or session.env, cwd="/",
                                         stdout=self.log, stderr=self.log)
         self.window = None
 
@@ -129,7 +153,9 @@ class Program:
             if self.process.poll() is not None:
                 raise AssertionError(f"sousuo ended early with {self.process.returncode}: "
                                      + self.output())
-            out = self.session.run(["xdotool", "search", "--onlyvisible", "--pid",
+            # --all: xdotool matches any one of the conditions by default, which would take
+            # another copy's strip for this one's.
+            out = self.session.run(["xdotool", "search", "--all", "--onlyvisible", "--pid",
                                     str(self.process.pid), "--class", "sousuo"])
             ids = [int(line) for line in out.split()]
             return ids[0] if ids else None
@@ -151,6 +177,12 @@ class Program:
     def wait_geometry(self, expected, timeout=20):
         wait_for(lambda: self.geometry() == expected, timeout,
                  what=f"geometry {expected} (now {self.geometry()})")
+
+    def wait_size(self, size, timeout=20):
+        """Waits for the window's size alone: where the window manager lets a strip stand that
+        grows past the screen's edge is the position tests' matter."""
+        wait_for(lambda: self.geometry()[2:] == size, timeout,
+                 what=f"size {size} (now {self.geometry()})")
 
     def visible_windows(self):
         """The program's mapped top-level windows (the strip, tips, message boxes)."""

@@ -18,6 +18,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(
 import harness  # noqa: E402
 
 ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
+# The application id of the metainfo and the session bus (SOUSUO_APP_ID).
+APP_ID = "io.github.sousuo_desktop.sousuo"
 CENTRED = ((harness.SCREEN_WIDTH - 455) // 2, (harness.SCREEN_HEIGHT - 33) // 2)
 # The run-time libraries that the program and its web view module cannot start without.
 REQUIRED_DEPENDS = ("libc6", "libstdc++6", "libgtk-3-0", "libglib2.0-0", "libwebkit2gtk-4.1-0",
@@ -124,7 +126,12 @@ class PackageTest(unittest.TestCase, Unpacked):
                    for item in self.field("Depends").split(",")}
         for package in REQUIRED_DEPENDS:
             self.assertIn(package, depends)
-        self.assertEqual(self.field("Homepage"), "http://127.0.0.1:%d" % LOCAL_CONTENT_PORT)
+        # The project's own addresses, never a loopback or local one.
+        for name in ("Homepage", "Maintainer"):
+            with self.subTest(field=name):
+                self.assertNotRegex(self.field(name), r"localhost|127\.0\.0\.1|\.local\b")
+        self.assertRegex(self.field("Homepage"), r"^https://[a-z0-9.-]+\.[a-z]+/")
+        self.assertRegex(self.field("Maintainer"), r"^[^<>]+ <[^@<>]+@[a-z0-9.-]+\.[a-z]+>$")
         # apt resolves the declared dependencies against this machine (no change is made).
         simulated = subprocess.run(["apt-get", "install", "--simulate", "--no-install-recommends",
                                     self.deb], capture_output=True, text=True)
@@ -148,6 +155,10 @@ class PackageTest(unittest.TestCase, Unpacked):
             "/usr/share/applications/sousuo.desktop": "-rw-r--r--",
             "/usr/share/icons/hicolor/scalable/apps/sousuo.svg": "-rw-r--r--",
             "/usr/share/doc/sousuo/copyright": "-rw-r--r--",
+            "/usr/share/doc/sousuo/changelog.gz": "-rw-r--r--",
+            "/usr/share/man/man1/sousuo.1.gz": "-rw-r--r--",
+            "/usr/share/metainfo/%s.metainfo.xml" % APP_ID: "-rw-r--r--",
+            "/usr/share/lintian/overrides/sousuo": "-rw-r--r--",
         }
         for size in ICON_SIZES:
             expected["/usr/share/icons/hicolor/%dx%d/apps/sousuo.png" % (size, size)] = "-rw-r--r--"
@@ -164,12 +175,17 @@ class PackageTest(unittest.TestCase, Unpacked):
         path = os.path.join(self.root, "usr/share/applications/sousuo.desktop")
         result = subprocess.run(["desktop-file-validate", path], capture_output=True, text=True)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
-        self.assertEqual(result.stdout.strip(), "", "the entry draws hints or warnings")
+        # The one hint allowed: the strip belongs under both Internet and Accessories.
+        hints = [line for line in result.stdout.splitlines()
+                 if "more than one main category" not in line]
+        self.assertEqual(hints, [], "the entry draws hints or warnings")
         entry = desktop_entry(path)
         self.assertEqual(entry["Name"], "Search strip")
         self.assertEqual(entry["Name[zh_CN]"], "搜索条")
         self.assertEqual(entry["Type"], "Application")
-        self.assertIn("Network", entry["Categories"].split(";"))
+        self.assertEqual(entry["Categories"], "Network;Utility;")
+        self.assertIn("search", entry["Keywords"].split(";"))
+        self.assertIn("搜索", entry["Keywords[zh_CN]"].split(";"))
         self.assertEqual(entry["Terminal"], "false")
         self.assertEqual(entry["StartupWMClass"], "sousuo")
         # The command is looked up on PATH, where the package puts the program.
@@ -191,6 +207,85 @@ class PackageTest(unittest.TestCase, Unpacked):
             self.assertNotIn("RUNPATH", dynamic)
 
 
+def elf_facts(path):
+    """What the hardened build leaves in an ELF file: its type and flags, and the imports that
+    show the stack protector and the checked C library functions at work."""
+    header = output_of(["readelf", "-h", "-d", "-W", path])
+    imports = output_of(["readelf", "--dyn-syms", "-W", path])
+    needed = re.findall(r"\(NEEDED\)\s+Shared library: \[([^]]+)\]", header)
+    return {
+        "pie or library": "DYN" in re.search(r"Type:\s+(\S+)", header).group(1),
+        "bind now": bool(re.search(r"\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW", header)),
+        "relro": "GNU_RELRO" in output_of(["readelf", "-l", "-W", path]),
+        "stack protector": "__stack_chk_fail" in imports,
+        "fortified": bool(re.search(r"__\w+_chk\b", imports)),
+        "libc": "libc.so.6" in needed,
+    }
+
+
+class DistributionTest(unittest.TestCase, Unpacked):
+    """What a distribution checks before it takes the package."""
+
+    def test_lintian_finds_no_error_or_warning(self):
+        result = subprocess.run(["lintian", "--fail-on", "error,warning", "--display-level",
+                                 ">=warning", "--no-tag-display-limit", self.deb],
+                                capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertEqual(result.stdout.strip(), "", result.stdout)
+
+    def test_metainfo_is_valid_and_names_the_entry_and_program(self):
+        path = os.path.join(self.root, "usr/share/metainfo/%s.metainfo.xml" % APP_ID)
+        result = subprocess.run(["appstreamcli", "validate", "--no-net", "--pedantic", path],
+                                capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertNotRegex(result.stdout, r"(?m)^[EWIP]:", result.stdout)
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        for part in ("<id>%s</id>" % APP_ID, '<launchable type="desktop-id">sousuo.desktop<',
+                     "<binary>sousuo</binary>", "<content_rating", "<screenshot",
+                     '<url type="homepage">https://'):
+            self.assertIn(part, text)
+
+    def test_manual_page_documents_every_option_without_warnings(self):
+        page = os.path.join(self.root, "usr/share/man/man1/sousuo.1.gz")
+        result = subprocess.run(["man", "--warnings", "-l", "-Tutf8", page], capture_output=True,
+                                text=True, env=dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8"))
+        self.assertEqual(result.stderr, "")
+        text = re.sub(".\b", "", result.stdout).replace("\u2010", "-")  # no bold, plain hyphens
+        for option in ("--help", "--version", "--focus", "--search"):
+            self.assertIn(option, text)
+        with open(page, "rb") as f:
+            header = f.read(8)
+        self.assertEqual(header[4:8], b"\0\0\0\0", "the compressed page carries a time stamp")
+
+    def test_every_program_part_is_hardened_and_linked_against_libc(self):
+        # (path, whether it must show checked C library calls: the helper makes none)
+        parts = {
+            "program": (self.program, True),
+            "download helper": (self.root + self.module_dir + "/sousuo-fetch", False),
+            "web view module": (self.root + self.module_dir + "/libsousuo-webview.so", False),
+            "download module": (self.root + self.module_dir + "/libsousuo-fetch.so", False),
+        }
+        for name, (path, fortified) in parts.items():
+            facts = elf_facts(path)
+            with self.subTest(part=name):
+                expected = ["pie or library", "bind now", "relro", "libc"]
+                if fortified:
+                    expected += ["stack protector", "fortified"]
+                self.assertEqual([fact for fact in expected if not facts[fact]], [])
+
+    def test_version_of_the_unpacked_program(self):
+        env = dict(os.environ)
+        env.pop("DISPLAY", None)
+        result = subprocess.run([self.program, "--version"], capture_output=True, text=True,
+                                env=env, timeout=60)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stdout,
+                         "sousuo 1.0\ncontent: http://127.0.0.1:%d\nsearch: "
+                         "http://127.0.0.1:%d/baidu?&ie=utf-8&word=\n"
+                         % (harness.CONTENT_PORT, harness.SEARCH_PORT))
+
+
 def content_server():
     """The loopback content server, or None while another run still holds its port."""
     try:
@@ -199,20 +294,24 @@ def content_server():
         return None
 
 
+def running_user():
+    """The Popen options that run a process as the test's unprivileged user."""
+    if os.geteuid() == 0:
+        return dict(user=UNPRIVILEGED_ID, group=UNPRIVILEGED_ID, extra_groups=[])
+    return {}
+
+
 class InstalledProgram(harness.Program):
     """The unpacked program run where it was installed (no copy), as a user who cannot write its
     folder, with its output kept in a folder of the test's own."""
 
-    def __init__(self, session, path, env, log_folder):
+    def __init__(self, session, path, env, log_folder, args=()):
         self.session = session
         self.folder = log_folder
         self.path = path
         self.log = open(os.path.join(log_folder, "output.log"), "ab")
-        user = {}
-        if os.geteuid() == 0:
-            user = dict(user=UNPRIVILEGED_ID, group=UNPRIVILEGED_ID, extra_groups=[])
-        self.process = subprocess.Popen([path], env=env, cwd="/", stdout=self.log,
-                                        stderr=self.log, **user)
+        self.process = subprocess.Popen([path, *args], env=env, cwd="/", stdout=self.log,
+                                        stderr=self.log, **running_user())
         self.window = None
 
 
@@ -279,6 +378,58 @@ class InstalledProgramTest(unittest.TestCase, Unpacked):
         self.assertFalse(os.path.exists(os.path.join(self.bindir, "peizhi.ini")))
         second = self.start()
         self.assertEqual(second.geometry(), moved + (455, 33))
+
+
+    def test_a_second_start_brings_the_first_strip_forward(self):
+        # A session bus of the user's own, as a desktop session has.
+        bus = harness.SessionBus(self.env, **running_user())
+        self.addCleanup(bus.close)
+        self.env = bus.env
+        first = self.start()
+        other = subprocess.Popen(["xlogo"], env=self.session.env, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL)
+        self.addCleanup(other.wait)
+        self.addCleanup(other.kill)
+        logo = harness.wait_for(lambda: self.session.windows_of_class("xlogo"), what="xlogo")[0]
+        self.session.run(["xdotool", "windowactivate", "--sync", str(logo)])
+        second = InstalledProgram(self.session, self.program, self.env, self.logs)
+        self.addCleanup(second.close)
+        self.assertEqual(second.wait_exit(), 0, second.output())
+        harness.wait_for(lambda: self.session.run(["xdotool", "getactivewindow"]).strip()
+                         == str(first.window), what="the first strip to be activated")
+        self.assertEqual(self.session.windows_of_class("sousuo"), [first.window])
+
+    def test_purge_leaves_nothing_outside_the_user_folders(self):
+        # The package installed into a root of its own with dpkg, used once, and purged.
+        root = tempfile.mkdtemp(prefix="sousuo-instdir-")
+        self.addCleanup(shutil.rmtree, root, ignore_errors=True)
+        os.chmod(root, 0o755)
+        admin = os.path.join(root, "var/lib/dpkg")
+        for folder in ("info", "updates", "triggers"):
+            os.makedirs(os.path.join(admin, folder))
+        open(os.path.join(admin, "status"), "w").close()
+        dpkg = ["dpkg", "--root=" + root, "--force-script-chrootless", "--force-depends",
+                "--force-not-root"]
+        subprocess.run(dpkg + ["--install", self.deb], check=True, capture_output=True)
+        bindir = os.path.join(root, "usr/bin")
+        if os.geteuid() != 0:
+            os.chmod(bindir, 0o555)  # as for a user who cannot write the system's folders
+            self.addCleanup(os.chmod, bindir, 0o755)
+        program = InstalledProgram(self.session, os.path.join(root, "usr/bin/sousuo"), self.env,
+                                   self.logs)
+        self.addCleanup(program.close)
+        program.wait_window()
+        program.click(12, 16)  # the close button: the place is saved
+        self.assertEqual(program.wait_exit(), 0)
+        self.assertTrue(os.path.isfile(os.path.join(self.env["XDG_CONFIG_HOME"], "sousuo",
+                                                    "peizhi.ini")))
+        os.chmod(bindir, 0o755)
+        subprocess.run(dpkg + ["--purge", "sousuo"], check=True, capture_output=True)
+        left = []
+        for folder, _dirs, files in os.walk(root):
+            left += [os.path.join(folder, name)[len(root):] for name in files]
+        self.assertEqual([path for path in left if not path.startswith("/var/lib/dpkg/")], [])
+        self.assertFalse(os.path.exists(os.path.join(root, "usr/share/sousuo")))
 
 
 def free_port():

@@ -1,0 +1,166 @@
+#include "gtk/keyboard_access.h"
+
+#include <gdk/gdkkeysyms.h>
+
+#include <memory>
+#include <vector>
+
+#include "core/window_layout.h"
+#include "gtk/control_area.h"
+
+namespace sousuo::gtk {
+namespace {
+
+// The focus is shown in a colour of its own on the fixed colours of the strip. The strip's
+// colours are fixed as pairs: the window's face under the handle's black caption, black text and
+// caret on the query field's white, so a dark theme leaves every caption readable.
+constexpr const char* AccessCss = R"css(
+#mainWindow { background-color: #f0f0f0; color: #000000; }
+#queryEdit { caret-color: #000000; }
+#queryEdit selection { background-color: #3584e4; color: #ffffff; }
+#queryEdit:focus { box-shadow: inset 0 0 0 1px #1c71d8; }
+)css";
+constexpr double FocusColour[3] = {0x1c / 255.0, 0x71 / 255.0, 0xd8 / 255.0};
+
+struct Button {
+    Control control;
+    Event event;
+};
+// The picture buttons in their Tab order, after the query field.
+constexpr Button Buttons[] = {
+    {Control::searchButton, Event::searchLeftDown},
+    {Control::resetButton, Event::resetLeftDown},
+    {Control::closeButton, Event::closeLeftDown},
+};
+
+struct Roles {
+    Control control;
+    AtkRole role;
+};
+constexpr Roles LabelRoles[] = {
+    {Control::dragLabel, ATK_ROLE_LABEL},
+};
+
+void installCss() {
+    GtkCssProvider* provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, AccessCss, -1, nullptr);
+    // Added after the window's own styles at the same priority, so these win where both speak.
+    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(),
+                                              GTK_STYLE_PROVIDER(provider),
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(provider);
+}
+
+gboolean drawFocus(GtkWidget* widget, cairo_t* cr, gpointer) {
+    if (!gtk_widget_has_visible_focus(widget)) return FALSE;
+    const int width = gtk_widget_get_allocated_width(widget);
+    const int height = gtk_widget_get_allocated_height(widget);
+    cairo_save(cr);
+    cairo_set_source_rgb(cr, FocusColour[0], FocusColour[1], FocusColour[2]);
+    cairo_set_line_width(cr, 2);
+    cairo_rectangle(cr, 1, 1, width - 2, height - 2);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    return FALSE;
+}
+
+gboolean onButtonKey(GtkWidget* widget, GdkEventKey* key, gpointer) {
+    switch (key->keyval) {
+        case GDK_KEY_space:
+        case GDK_KEY_KP_Space:
+        case GDK_KEY_Return:
+        case GDK_KEY_KP_Enter:
+        case GDK_KEY_ISO_Enter:
+            return clickControlArea(widget) ? TRUE : FALSE;
+        default:
+            return FALSE;
+    }
+}
+
+void makeFocusable(GtkWidget* widget) {
+    gtk_widget_set_can_focus(widget, TRUE);
+    gtk_widget_add_events(widget, GDK_KEY_PRESS_MASK | GDK_FOCUS_CHANGE_MASK);
+    g_signal_connect(widget, "key-press-event", G_CALLBACK(onButtonKey), nullptr);
+    g_signal_connect_after(widget, "draw", G_CALLBACK(drawFocus), nullptr);
+    const auto redraw = +[](GtkWidget* self, GdkEvent*, gpointer) -> gboolean {
+        gtk_widget_queue_draw(self);
+        return FALSE;
+    };
+    g_signal_connect(widget, "focus-in-event", G_CALLBACK(redraw), nullptr);
+    g_signal_connect(widget, "focus-out-event", G_CALLBACK(redraw), nullptr);
+}
+
+/// The Tab order: the query field and the picture buttons, and the results view only while the
+/// window is expanded (collapsed, it lies outside the window and keys sent to it are lost).
+struct TabOrder {
+    MainWindow* window;
+    bool expanded = false;
+
+    void apply() {
+        std::vector<GtkWidget*> order{window->widgetOf(Control::queryEdit)};
+        for (const Button& button : Buttons) order.push_back(window->widgetOf(button.control));
+        if (expanded) order.push_back(window->widgetOf(Control::resultsBrowser));
+        GList* chain = nullptr;
+        for (GtkWidget* widget : order) {
+            if (widget) chain = g_list_append(chain, widget);
+        }
+        GtkWidget* container = gtk_widget_get_parent(window->widgetOf(Control::queryEdit));
+        // The only way GTK 3 offers to fix a container's Tab order.
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        gtk_container_set_focus_chain(GTK_CONTAINER(container), chain);
+        G_GNUC_END_IGNORE_DEPRECATIONS
+        g_list_free(chain);
+    }
+
+    static gboolean onConfigure(GtkWidget*, GdkEventConfigure* event, gpointer self) {
+        auto* order = static_cast<TabOrder*>(self);
+        const bool expanded = event->height > CollapsedSize.height;
+        if (expanded != order->expanded) {
+            order->expanded = expanded;
+            order->apply();
+        }
+        return FALSE;
+    }
+};
+
+}  // namespace
+
+void makeStripAccessible(MainWindow& window, StripAccessHooks hooks) {
+    installCss();
+    atk_object_set_name(gtk_widget_get_accessible(GTK_WIDGET(window.window())),
+                        layoutOf(Control::mainWindow).accessibleName.data());
+
+    auto report = std::make_shared<std::function<void(Event)>>(std::move(hooks.report));
+    for (const Button& button : Buttons) {
+        GtkWidget* widget = window.widgetOf(button.control);
+        const Event event = button.event;
+        setControlAccess(widget, {.role = ATK_ROLE_PUSH_BUTTON,
+                                  .click = [report, event] { (*report)(event); },
+                                  .text = {},
+                                  .linkTarget = {}});
+        makeFocusable(widget);
+    }
+    for (const Roles& label : LabelRoles) {
+        ControlAccess access;
+        access.role = label.role;
+        setControlAccess(window.widgetOf(label.control), std::move(access));
+    }
+    // The banner reads as its text, and as a link while it has somewhere to go.
+    TextBox* banner = window.textBox(Control::bannerLabel);
+    setControlAccess(window.widgetOf(Control::bannerLabel),
+                     {.role = ATK_ROLE_LABEL,
+                      .click = [report] { (*report)(Event::bannerLeftDown); },
+                      .text = [banner] { return banner ? banner->caption() : std::string(); },
+                      .linkTarget = std::move(hooks.bannerTarget)});
+
+    // Owned by the window: freed with it.
+    auto* order = new TabOrder{&window};
+    g_object_set_data_full(
+        G_OBJECT(window.window()), "sousuo-tab-order", order,
+        +[](gpointer data) { delete static_cast<TabOrder*>(data); });
+    order->apply();
+    // Not after the window's own handler, which ends the signal's emission.
+    g_signal_connect(window.window(), "configure-event", G_CALLBACK(TabOrder::onConfigure), order);
+}
+
+}  // namespace sousuo::gtk
