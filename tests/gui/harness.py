@@ -349,6 +349,17 @@ def content_folder():
     return os.path.join(REPO, "content")
 
 
+def folder_with_place(left=60, top=40):
+    """A run folder whose position file puts the strip where the expanded window fits on the
+    screen, so that a search grows the window in place (a centred strip is moved onto the screen
+    when it grows)."""
+    folder = tempfile.mkdtemp(prefix="sousuo-run-")
+    with open(os.path.join(folder, "peizhi.ini"), "wb") as saved:
+        saved.write(("[目录顶边]\r\n位置顶边=%d\r\n[目录左边]\r\n位置左边=%d\r\n" % (top, left))
+                    .encode("gb18030"))
+    return folder
+
+
 def binary(name="sousuo_loopback"):
     """The binary under test, from the environment set by CTest."""
     return os.environ.get("SOUSUO_LOOPBACK_BINARY" if name == "sousuo_loopback"

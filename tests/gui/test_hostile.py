@@ -120,7 +120,7 @@ class HostilePagesTest(unittest.TestCase):
         cls.session.close()
 
     def setUp(self):
-        self.program = harness.Program(self.session, harness.binary())
+        self.program = harness.Program(self.session, harness.binary(), harness.folder_with_place())
         self.addCleanup(self.program.close)
         self.program.wait_window()
         harness.wait_for(lambda: any(p.endswith("xxbt.txt") for p in self.content.paths()),
@@ -304,7 +304,7 @@ class UnreachableTest(unittest.TestCase):
         cls.session.close()
 
     def test_a_failed_search_shows_the_programs_page_and_retries(self):
-        program = harness.Program(self.session, harness.binary())
+        program = harness.Program(self.session, harness.binary(), harness.folder_with_place())
         self.addCleanup(program.close)
         program.wait_window()
         harness.wait_for(lambda: any(p.endswith("xxbt.txt") for p in self.content.paths()),

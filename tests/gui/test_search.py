@@ -1,7 +1,5 @@
 """Searching on the real program: Enter grows the strip and the results load in the same window."""
 
-import os
-import tempfile
 import unittest
 import urllib.parse
 
@@ -45,12 +43,7 @@ class SearchTest(harness.SessionTest):
         cls.search.prefixes.append(("/linked", (200, LINKED, "text/html")))
 
     def setUp(self):
-        # The strip starts where the expanded window fits on the screen, so that it grows in
-        # place (a centred strip would be moved onto the screen when it grows).
-        folder = tempfile.mkdtemp(prefix="sousuo-run-")
-        with open(os.path.join(folder, "peizhi.ini"), "wb") as saved:
-            saved.write("[目录顶边]\r\n位置顶边=40\r\n[目录左边]\r\n位置左边=60\r\n".encode("gb18030"))
-        self.program = self.start(folder)
+        self.program = self.start(harness.folder_with_place())
         harness.wait_for(lambda: any(p.endswith("xxbt.txt") for p in self.content.paths()),
                          what="the start-up downloads")
         self.search.requests.clear()

@@ -24,7 +24,7 @@ class SmokeTest(unittest.TestCase):
         cls.session.close()
 
     def test_start_search_reset_close(self):
-        program = harness.Program(self.session, harness.binary())
+        program = harness.Program(self.session, harness.binary(), harness.folder_with_place())
         self.addCleanup(program.close)
         program.wait_window(timeout=60)
         harness.wait_for(lambda: any(p.endswith("xxbt.txt") for p in self.content.paths()), 60,
