@@ -198,9 +198,13 @@ class Program:
 
     def click(self, x, y, button=1):
         """Clicks at window coordinates."""
+        self.point(x, y)
+        self.session.run(["xdotool", "click", str(button)])
+
+    def point(self, x, y):
+        """Moves the pointer to window coordinates."""
         left, top, _, _ = self.geometry()
         self.session.run(["xdotool", "mousemove", "--sync", str(left + x), str(top + y)])
-        self.session.run(["xdotool", "click", str(button)])
 
     def drag(self, dx, dy):
         """Drags the strip by its handle (dragLabel) by dx, dy in ten steps."""

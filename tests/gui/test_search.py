@@ -113,7 +113,9 @@ class SearchTest(harness.SessionTest):
         self.assertEqual(self.searched(), [])
         # The tip is not shown at once; resting the pointer on the query field shows it.
         self.assertEqual(len(self.program.visible_windows()), 1)
-        self.program.click(150, 16)
+        # (A click would hide the tip again: the toolkit hides tips on a button press.)
+        self.program.point(120, 16)
+        self.program.point(150, 16)
         harness.wait_for(lambda: len(self.program.visible_windows()) > 1, what="the empty-query tip")
 
 
