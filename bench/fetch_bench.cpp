@@ -15,6 +15,10 @@
 //                body from Content-Length (what our wrapper costs over libcurl itself)
 //   memory-5MB   <ours MB>  <plain MB>  <ours/body>  goal<3  pass|fail
 
+#include <curl/curl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -25,12 +29,8 @@
 #include <string>
 #include <vector>
 
-#include <curl/curl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include "transport/fetch_remote_file.h"
 #include "test_http_server.h"
+#include "transport/fetch_remote_file.h"
 
 namespace {
 

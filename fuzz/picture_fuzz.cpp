@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "pictures/picture.h"
 #include "fuzz_check.h"
+#include "pictures/picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const sousuo::Bytes bytes(data, data + size);

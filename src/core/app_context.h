@@ -11,8 +11,8 @@
 #include "core/desktop.h"
 #include "core/fetcher.h"
 #include "core/global_texts.h"
-#include "core/window_access.h"
 #include "core/picture_downloads.h"
+#include "core/window_access.h"
 
 namespace sousuo {
 

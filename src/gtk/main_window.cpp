@@ -41,12 +41,18 @@ int keyCodeOf(const GdkEventKey* event) {
     switch (event->keyval) {
         case GDK_KEY_Return:
         case GDK_KEY_KP_Enter:
-        case GDK_KEY_ISO_Enter: return 13;
-        case GDK_KEY_Escape: return 27;
-        case GDK_KEY_Tab: return 9;
-        case GDK_KEY_BackSpace: return 8;
-        case GDK_KEY_F1: return 112;
-        default: break;
+        case GDK_KEY_ISO_Enter:
+            return 13;
+        case GDK_KEY_Escape:
+            return 27;
+        case GDK_KEY_Tab:
+            return 9;
+        case GDK_KEY_BackSpace:
+            return 8;
+        case GDK_KEY_F1:
+            return 112;
+        default:
+            break;
     }
     const guint upper = gdk_keyval_to_upper(event->keyval);
     return upper < 0x80 ? static_cast<int>(upper) : 0;
@@ -165,8 +171,10 @@ void MainWindow::connectEvents() {
 
     // A left press (not the release) on these controls runs their handler.
     static constexpr std::pair<Control, Event> Presses[] = {
-        {Control::bannerLabel, Event::bannerLeftDown}, {Control::dragLabel, Event::dragLeftDown},
-        {Control::closeButton, Event::closeLeftDown},  {Control::resetButton, Event::resetLeftDown},
+        {Control::bannerLabel, Event::bannerLeftDown},
+        {Control::dragLabel, Event::dragLeftDown},
+        {Control::closeButton, Event::closeLeftDown},
+        {Control::resetButton, Event::resetLeftDown},
         {Control::searchButton, Event::searchLeftDown},
     };
     presses_.reserve(std::size(Presses));  // the signals keep pointers into it

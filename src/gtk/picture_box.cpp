@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "core/window_access.h"
 #include "gtk/control_area.h"
 #include "pictures/picture_layout.h"
-#include "core/window_access.h"
 
 namespace sousuo::gtk {
 namespace {
@@ -21,7 +21,8 @@ cairo_surface_t* surfaceFromFrame(const PictureFrame& frame) {
     unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < frame.height; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        auto* row =
+            reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         const std::uint8_t* src = frame.rgba.data() + static_cast<std::size_t>(y) * frame.width * 4;
         for (int x = 0; x < frame.width; ++x, src += 4) {
             const std::uint32_t a = src[3];

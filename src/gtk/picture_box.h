@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "pictures/picture.h"
 #include "core/text.h"
+#include "pictures/picture.h"
 
 namespace sousuo::gtk {
 

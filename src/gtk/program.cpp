@@ -9,8 +9,8 @@
 
 #include "app/end_sequence.h"
 #include "app/events.h"
-#include "core/program_files.h"
 #include "core/picture_download_thread.h"
+#include "core/program_files.h"
 #include "gtk/gtk_desktop.h"
 #include "gtk/gtk_window_access.h"
 #include "gtk/keyboard_access.h"

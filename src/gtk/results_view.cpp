@@ -17,8 +17,8 @@ constexpr std::string_view WarmUpAddress = WarmUpFilter::WarmUpAddress;
 constexpr std::chrono::milliseconds UnresponsiveLimit{5000};
 
 const SousuoWebViewApi* loadWebViewModule() {
-    void* entry = loadModuleEntry(findProgramFile(WebViewModuleName), WebViewEntryName,
-                                  "web view module");
+    void* entry =
+        loadModuleEntry(findProgramFile(WebViewModuleName), WebViewEntryName, "web view module");
     const SousuoWebViewApi* api = entry ? reinterpret_cast<SousuoWebViewEntry>(entry)() : nullptr;
     return api && api->version == WebViewApiVersion ? api : nullptr;
 }

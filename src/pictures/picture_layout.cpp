@@ -18,10 +18,12 @@ PictureRect layoutPicture(int mode, int pictureWidth, int pictureHeight, int box
         if (static_cast<long long>(pictureWidth) * boxHeight >=
             static_cast<long long>(pictureHeight) * boxWidth) {
             width = boxWidth;
-            height = static_cast<int>(static_cast<long long>(pictureHeight) * boxWidth / pictureWidth);
+            height =
+                static_cast<int>(static_cast<long long>(pictureHeight) * boxWidth / pictureWidth);
         } else {
             height = boxHeight;
-            width = static_cast<int>(static_cast<long long>(pictureWidth) * boxHeight / pictureHeight);
+            width =
+                static_cast<int>(static_cast<long long>(pictureWidth) * boxHeight / pictureHeight);
         }
         width = std::max(width, 1);
         height = std::max(height, 1);

@@ -1,13 +1,13 @@
 #include "transport/fetch_remote_file.h"
 
+#include <curl/curl.h>
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <memory>
 #include <new>
 #include <string_view>
-
-#include <curl/curl.h>
 
 #include "core/ascii.h"
 #include "transport/fetch_limits.h"
@@ -152,16 +152,26 @@ bool prepareRequest(CURL* easy, const FetchAgent& agent, const AddressParts& par
 
 const char* fetchStatusName(FetchStatus status) {
     switch (status) {
-    case FetchStatus::complete: return "complete";
-    case FetchStatus::cutShort: return "cutShort";
-    case FetchStatus::emptyBody: return "emptyBody";
-    case FetchStatus::emptyAddress: return "emptyAddress";
-    case FetchStatus::badAddress: return "badAddress";
-    case FetchStatus::unsupportedScheme: return "unsupportedScheme";
-    case FetchStatus::noAgent: return "noAgent";
-    case FetchStatus::failed: return "failed";
-    case FetchStatus::timedOut: return "timedOut";
-    case FetchStatus::tooLarge: return "tooLarge";
+        case FetchStatus::complete:
+            return "complete";
+        case FetchStatus::cutShort:
+            return "cutShort";
+        case FetchStatus::emptyBody:
+            return "emptyBody";
+        case FetchStatus::emptyAddress:
+            return "emptyAddress";
+        case FetchStatus::badAddress:
+            return "badAddress";
+        case FetchStatus::unsupportedScheme:
+            return "unsupportedScheme";
+        case FetchStatus::noAgent:
+            return "noAgent";
+        case FetchStatus::failed:
+            return "failed";
+        case FetchStatus::timedOut:
+            return "timedOut";
+        case FetchStatus::tooLarge:
+            return "tooLarge";
     }
     return "?";
 }

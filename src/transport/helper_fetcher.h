@@ -9,8 +9,8 @@
 #include <mutex>
 #include <string>
 
-#include "core/unique_fd.h"
 #include "core/fetcher.h"
+#include "core/unique_fd.h"
 
 namespace sousuo {
 

@@ -1,12 +1,13 @@
 // The program's code-page conversions on Windows, through the system's code pages instead of
 // iconv: the lossy display conversion and the all-or-nothing conversion of core/charset.h.
 
+#include "core/charset.h"
+
 #include <array>
 #include <optional>
 #include <string>
 
 #include "core/ascii.h"
-#include "core/charset.h"
 #include "win32/wide_text.h"
 
 namespace sousuo {

@@ -1,11 +1,10 @@
-#include "core/picture_download_thread.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/picture_download_thread.h"
 #include "fake_window.h"
 #include "gated_fetcher.h"
 #include "wait_for.h"

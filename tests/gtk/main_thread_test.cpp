@@ -1,14 +1,14 @@
 // The hand-off from other threads to the window thread, on a real GLib main loop. Its suite name
 // says it crosses threads, so it also runs under ThreadSanitizer.
 
-#include <gtest/gtest.h>
+#include "gtk/main_thread.h"
+
 #include <glib.h>
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 #include <vector>
-
-#include "gtk/main_thread.h"
 
 namespace sousuo::gtk {
 namespace {
@@ -31,20 +31,26 @@ TEST(MainThreadHandoff, WorkRunsOnTheWindowThreadInOrderAndTheCallerWaits) {
             if (!ran) everyCallWaited = false;
         }
         if (++finishedWorkers == 2) {
-            g_main_context_invoke(nullptr, +[](gpointer data) -> gboolean {
-                g_main_loop_quit(static_cast<GMainLoop*>(data));
-                return G_SOURCE_REMOVE;
-            }, loop);
+            g_main_context_invoke(
+                nullptr,
+                +[](gpointer data) -> gboolean {
+                    g_main_loop_quit(static_cast<GMainLoop*>(data));
+                    return G_SOURCE_REMOVE;
+                },
+                loop);
         }
     };
     std::thread first(worker, 0);
     std::thread second(worker, 1000);
     // A watchdog so that a lost hand-off fails the test instead of hanging it.
-    const guint watchdog = g_timeout_add_seconds(30, +[](gpointer data) -> gboolean {
-        ADD_FAILURE() << "the hand-offs did not finish";
-        g_main_loop_quit(static_cast<GMainLoop*>(data));
-        return G_SOURCE_REMOVE;
-    }, loop);
+    const guint watchdog = g_timeout_add_seconds(
+        30,
+        +[](gpointer data) -> gboolean {
+            ADD_FAILURE() << "the hand-offs did not finish";
+            g_main_loop_quit(static_cast<GMainLoop*>(data));
+            return G_SOURCE_REMOVE;
+        },
+        loop);
     g_main_loop_run(loop);
     first.join();
     second.join();

@@ -1,6 +1,8 @@
 // The picture box as the screen shows it: every format, each display mode, broken pictures, and
 // animations that play. Runs under Xvfb (see tests/gtk/CMakeLists.txt).
 
+#include "gtk/picture_box.h"
+
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "gtk/picture_box.h"
 #include "picture_fixtures.h"
 
 namespace sousuo::gtk {
@@ -37,7 +38,8 @@ public:
         const int width = gtk_widget_get_allocated_width(box_.widget());
         const int height = gtk_widget_get_allocated_height(box_.widget());
         if (x < 0 || y < 0 || x >= width || y >= height) {
-            ADD_FAILURE() << x << "," << y << " lies outside the " << width << " x " << height << " box";
+            ADD_FAILURE() << x << "," << y << " lies outside the " << width << " x " << height
+                          << " box";
             return {-1, -1, -1, -1};
         }
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
@@ -66,8 +68,8 @@ private:
 ::testing::AssertionResult near(const Rgba& actual, const Rgba& expected) {
     for (int i = 0; i < 4; ++i) {
         if (std::abs(actual[i] - expected[i]) > 40) {
-            return ::testing::AssertionFailure()
-                   << "got " << actual[0] << "," << actual[1] << "," << actual[2] << "," << actual[3];
+            return ::testing::AssertionFailure() << "got " << actual[0] << "," << actual[1] << ","
+                                                 << actual[2] << "," << actual[3];
         }
     }
     return ::testing::AssertionSuccess();
@@ -98,9 +100,9 @@ TEST(PictureBoxScreen, DisplayModesPlaceThePicture) {
         Rgba expected;
     };
     const Case cases[] = {
-        {0, 1, 1, Red},   {0, 12, 6, Blue},  {0, 10, 12, Bare},  // natural size, top-left
-        {1, 1, 24, Red},  {1, 22, 24, Blue},                      // stretched over 24 x 26
-        {2, 5, 10, Red},  {2, 18, 15, Blue}, {2, 1, 1, Bare},    // centred at 4, 9
+        {0, 1, 1, Red},    {0, 12, 6, Blue},  {0, 10, 12, Bare},  // natural size, top-left
+        {1, 1, 24, Red},   {1, 22, 24, Blue},                     // stretched over 24 x 26
+        {2, 5, 10, Red},   {2, 18, 15, Blue}, {2, 1, 1, Bare},    // centred at 4, 9
         {2, 10, 20, Bare},
     };
     for (const Case& c : cases) {

@@ -33,23 +33,23 @@ TEST_F(SearchCommand, BusyPictureComesBeforeTheSizeAndTheNavigation) {
     type("abc");
     runSearch(app_.context);
     EXPECT_EQ(app_.log.actions(), (std::vector<std::string>{
-                                 BusyFetch,
-                                 "write searchButton.10=3 bytes",
-                                 "write mainWindow.2=1142",
-                                 "write mainWindow.3=567",
-                                 std::string("navigate ") + TestSearchPrefix + "%61%62%63",
-                             }));
+                                      BusyFetch,
+                                      "write searchButton.10=3 bytes",
+                                      "write mainWindow.2=1142",
+                                      "write mainWindow.3=567",
+                                      std::string("navigate ") + TestSearchPrefix + "%61%62%63",
+                                  }));
     EXPECT_EQ(app_.window.getBytes(Control::searchButton, prop::picture), (Bytes{1, 2, 3}));
 }
 
 TEST_F(SearchCommand, EmptyQueryAttachesTheTipAndChangesNothingElse) {
     runSearch(app_.context);
     EXPECT_EQ(app_.log.actions(), (std::vector<std::string>{
-                                 BusyFetch,
-                                 "write searchButton.10=3 bytes",
-                                 "tip-window balloon=1",
-                                 "tip 4242 " + fromUtf8("对不起，暂不支持搜索空内容哦"),
-                             }));
+                                      BusyFetch,
+                                      "write searchButton.10=3 bytes",
+                                      "tip-window balloon=1",
+                                      "tip 4242 " + fromUtf8("对不起，暂不支持搜索空内容哦"),
+                                  }));
     EXPECT_EQ(app_.window.getInt(Control::mainWindow, prop::width), CollapsedSize.width);
     EXPECT_EQ(app_.window.getInt(Control::mainWindow, prop::height), CollapsedSize.height);
     EXPECT_TRUE(app_.desktop.navigations.empty());

@@ -1,17 +1,17 @@
 // The files that sousuo's own content server publishes (content/sousuo/), read as the program
 // reads them: texts up to the first zero byte as GB18030, pictures by their bytes.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
-#include <gtest/gtest.h>
-
+#include "core/bytes_to_text.h"
 #include "core/charset.h"
 #include "pictures/picture.h"
-#include "core/bytes_to_text.h"
 
 namespace sousuo {
 namespace {

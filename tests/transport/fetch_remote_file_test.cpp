@@ -1,6 +1,13 @@
 // The download operation against a loopback server: the request on the wire, the result rules
 // and failures as one table, the time-outs with stalling servers, and TLS for https.
 
+#include "transport/fetch_remote_file.h"
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -9,14 +16,8 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include "transport/fetch_limits.h"
-#include "transport/fetch_remote_file.h"
 #include "test_http_server.h"
+#include "transport/fetch_limits.h"
 
 namespace sousuo {
 namespace {

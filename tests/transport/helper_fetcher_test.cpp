@@ -2,8 +2,9 @@
 // the helper ends with its owner, and a helper that cannot start, dies or talks nonsense costs
 // a failed download, never a hang or the program.
 
-#include <gtest/gtest.h>
+#include "transport/helper_fetcher.h"
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -18,7 +19,6 @@
 
 #include "../placement/temp_folder.h"
 #include "fake_window.h"
-#include "transport/helper_fetcher.h"
 #include "test_http_server.h"
 
 namespace sousuo {
@@ -70,7 +70,8 @@ TEST(HelperFetcher, DownloadsInOneHelperThatEndsWithItsOwner) {
         EXPECT_EQ(fetcher.fetch(server.url("/sousuo/AD.txt")),
                   bytesOf("caption#WZ:https://example.org"));
         // An error page is the file; a refused connection is the empty buffer.
-        EXPECT_EQ(fetcher.fetch(server.url("/sousuo/banben.txt")), bytesOf("<html>not here</html>"));
+        EXPECT_EQ(fetcher.fetch(server.url("/sousuo/banben.txt")),
+                  bytesOf("<html>not here</html>"));
         EXPECT_TRUE(fetcher.fetch("http://127.0.0.1:1/sousuo/AD.txt").empty());
         EXPECT_TRUE(fetcher.fetch("").empty());
         EXPECT_EQ(fetcher.helperProcess(), helper);  // one helper for all of them
@@ -110,7 +111,7 @@ TEST(HelperFetcher, AHelperThatDiesOrTalksNonsenseFailsThatDownloadOnly) {
         SCOPED_TRACE(helper);
         HelperFetcher fetcher(helper, fallback);
         EXPECT_TRUE(fetcher.fetch(server.url("/sousuo/AD.txt")).empty());
-        EXPECT_EQ(fetcher.helperProcess(), -1);  // ended and waited for
+        EXPECT_EQ(fetcher.helperProcess(), -1);                            // ended and waited for
         EXPECT_TRUE(fetcher.fetch(server.url("/sousuo/AD.txt")).empty());  // a new one, as bad
     }
     EXPECT_TRUE(log.entries().empty());  // a helper that starts is not replaced by the fallback

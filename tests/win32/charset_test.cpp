@@ -1,9 +1,10 @@
 // The code pages of the Windows build: Text (GBK bytes) to and from UTF-8 for display, and the
 // all-or-nothing conversion the query goes through.
 
+#include "core/charset.h"
+
 #include <gtest/gtest.h>
 
-#include "core/charset.h"
 #include "win32/wide_text.h"
 
 namespace sousuo {
