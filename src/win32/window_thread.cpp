@@ -1,9 +1,8 @@
 #include "win32/window_thread.h"
 
-#include <condition_variable>
-#include <deque>
-#include <mutex>
+#include <utility>
 
+#include "core/hand_off_queue.h"
 #include "win32/windows_api.h"
 
 namespace sousuo::win32 {
@@ -16,27 +15,16 @@ HWND receiver = nullptr;
 
 // Work for the window thread waits in this queue; each posted message takes one item off it, in
 // the order queued. Message loops that others run (a message box's) dispatch it as well.
-std::mutex queueMutex;
-std::deque<std::function<void()>> queue;
+HandOffQueue queue;
 
 LRESULT CALLBACK receiverProc(HWND window, UINT message, WPARAM first, LPARAM second) {
     if (message != RunQueuedWork) return DefWindowProcW(window, message, first, second);
-    std::function<void()> work;
-    {
-        const std::lock_guard lock(queueMutex);
-        if (queue.empty()) return 0;
-        work = std::move(queue.front());
-        queue.pop_front();
-    }
-    work();
+    queue.runNext();
     return 0;
 }
 
 void enqueue(std::function<void()> work) {
-    {
-        const std::lock_guard lock(queueMutex);
-        queue.push_back(std::move(work));
-    }
+    queue.push(std::move(work));
     PostMessageW(receiver, RunQueuedWork, 0, 0);
 }
 
@@ -62,18 +50,7 @@ void runOnWindowThread(std::function<void()> work) {
         work();
         return;
     }
-    // The state lives on this thread's stack: we wait below until the window thread has run it.
-    std::mutex mutex;
-    std::condition_variable done;
-    bool finished = false;
-    enqueue([&] {
-        work();
-        const std::lock_guard lock(mutex);
-        finished = true;
-        done.notify_one();
-    });
-    std::unique_lock lock(mutex);
-    done.wait(lock, [&] { return finished; });
+    HandOffQueue::runAndWait(enqueue, std::move(work));
 }
 
 void postToWindowThread(std::function<void()> work) { enqueue(std::move(work)); }
