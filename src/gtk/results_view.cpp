@@ -42,7 +42,7 @@ ResultsView::ResultsView(int width, int height, ResultsViewEvents events)
 void ResultsView::prepare() {
     if (prepared_) return;
     prepared_ = true;
-    api_ = loadWebViewModule();
+    if (!api_) api_ = loadWebViewModule();
     if (!api_) return;
     webView_ = api_->create(&callbacks_);
     gtk_box_pack_start(GTK_BOX(container_), webView_, TRUE, TRUE, 0);
@@ -54,10 +54,25 @@ void ResultsView::prepare() {
 }
 
 void ResultsView::navigate(const std::string& utf8Address) {
+    idleRelease_.cancel();
     filter_.navigationStarted();
     prepare();
     if (!webView_) return;
     api_->loadUri(webView_, utf8Address.empty() ? WarmUpAddress.data() : utf8Address.c_str());
+}
+
+void ResultsView::stripCollapsed() {
+    if (webView_) idleRelease_.arm();
+}
+
+void ResultsView::release() {
+    if (!webView_) return;
+    // No event of the old view may reach the program once it is gone, even one already on its way.
+    g_signal_handlers_disconnect_by_data(webView_, &callbacks_);
+    gtk_widget_destroy(webView_);
+    webView_ = nullptr;
+    prepared_ = false;
+    filter_ = WarmUpFilter{};  // the next view starts on the hidden empty page again
 }
 
 void ResultsView::onStatusText(void* self, const char* uri) {

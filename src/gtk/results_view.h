@@ -1,14 +1,17 @@
 #pragma once
 // resultsBrowser: a container that holds the web view. The web view lives in a module loaded on
 // first need, so the collapsed strip costs no web engine: prepare() loads it and starts the
-// engine on an empty page (the window calls it when the user starts typing), navigate() opens an
-// address, preparing first when needed.
+// engine on an empty page (the window calls it on the first sign of a coming search), navigate()
+// opens an address, preparing first when needed. A minute after the strip was collapsed with no
+// navigation since, the web view is destroyed so that the engine's processes end and their memory
+// goes back; the next prepare() starts it anew.
 
 #include <gtk/gtk.h>
 
 #include <functional>
 #include <string>
 
+#include "gtk/idle_release.h"
 #include "gtk/web_view_api.h"
 #include "search/warm_up_filter.h"
 
@@ -39,10 +42,17 @@ public:
     /// Opens the address (UTF-8) and returns at once. The empty address opens a blank page.
     void navigate(const std::string& utf8Address);
 
+    /// Whether the web view exists (prepare() has run since the last release).
+    bool prepared() const { return prepared_; }
+    /// The window has been collapsed to the strip: the engine is released after a quiet minute.
+    void stripCollapsed();
+
 private:
     static void onStatusText(void* self, const char* uri);
     static void onNewWindow(void* self);
     static void onCommitted(void* self, const char* uri);
+    /// Destroys the web view; its events stop at once and its web process ends.
+    void release();
 
     GtkWidget* container_;
     GtkWidget* webView_ = nullptr;
@@ -51,6 +61,7 @@ private:
     WarmUpFilter filter_;  // keeps the empty start page's events from the program
     ResultsViewEvents events_;
     SousuoWebViewCallbacks callbacks_{};
+    IdleRelease idleRelease_{60, [this] { release(); }};
 };
 
 }  // namespace sousuo::gtk

@@ -78,6 +78,7 @@ class SearchTest(unittest.TestCase):
                          unreserved_decoded("/baidu?&ie=utf-8&word=%61%62%63"))
 
     def test_a_chinese_query_is_sent_as_its_utf8_bytes(self):
+        self.program.wait_engine()  # the click into the field has started it
         self.program.type_text("中 x")
         self.program.key("KP_Enter")
         harness.wait_for(self.searched, what="the search request")
