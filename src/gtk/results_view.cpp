@@ -55,6 +55,7 @@ void ResultsView::prepare() {
 
 void ResultsView::navigate(const std::string& utf8Address) {
     idleRelease_.cancel();
+    awaitingCommit_ = true;
     filter_.navigationStarted();
     prepare();
     if (!webView_) return;
@@ -67,6 +68,12 @@ void ResultsView::stripCollapsed() {
 
 void ResultsView::release() {
     if (!webView_) return;
+    if (awaitingCommit_) {
+        // The program still waits for the page's completion (the search button shows it busy):
+        // the view stays until it has come.
+        idleRelease_.arm();
+        return;
+    }
     // No event of the old view may reach the program once it is gone, even one already on its way.
     g_signal_handlers_disconnect_by_data(webView_, &callbacks_);
     gtk_widget_destroy(webView_);
@@ -87,9 +94,9 @@ void ResultsView::onNewWindow(void* self) {
 
 void ResultsView::onCommitted(void* self, const char* uri) {
     auto* view = static_cast<ResultsView*>(self);
-    if (view->filter_.reportsCompletion(uri ? uri : "") && view->events_.navigationCommitted) {
-        view->events_.navigationCommitted();
-    }
+    if (!view->filter_.reportsCompletion(uri ? uri : "")) return;
+    view->awaitingCommit_ = false;
+    if (view->events_.navigationCommitted) view->events_.navigationCommitted();
 }
 
 }  // namespace sousuo::gtk

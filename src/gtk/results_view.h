@@ -3,8 +3,8 @@
 // first need, so the collapsed strip costs no web engine: prepare() loads it and starts the
 // engine on an empty page (the window calls it on the first sign of a coming search), navigate()
 // opens an address, preparing first when needed. A minute after the strip was collapsed with no
-// navigation since, the web view is destroyed so that the engine's processes end and their memory
-// goes back; the next prepare() starts it anew.
+// navigation since (and none still loading), the web view is destroyed so that the engine's
+// processes end and their memory goes back; the next prepare() starts it anew.
 
 #include <gtk/gtk.h>
 
@@ -58,7 +58,8 @@ private:
     GtkWidget* webView_ = nullptr;
     const SousuoWebViewApi* api_ = nullptr;
     bool prepared_ = false;
-    WarmUpFilter filter_;  // keeps the empty start page's events from the program
+    bool awaitingCommit_ = false;  // a navigation has been asked for and not yet committed
+    WarmUpFilter filter_;          // keeps the empty start page's events from the program
     ResultsViewEvents events_;
     SousuoWebViewCallbacks callbacks_{};
     IdleRelease idleRelease_{60, [this] { release(); }};
