@@ -168,6 +168,22 @@ void MainWindow::connectEvents() {
                          return FALSE;  // the key goes on to the query field
                      }),
                      this);
+    // A click into the query field, the pointer coming back to the strip: a search is coming.
+    g_signal_connect(queryEdit_, "button-press-event",
+                     G_CALLBACK(+[](GtkWidget*, GdkEventButton*, gpointer self) -> gboolean {
+                         static_cast<MainWindow*>(self)->warmUpResults();
+                         return FALSE;
+                     }),
+                     this);
+    gtk_widget_add_events(window_, GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK);
+    g_signal_connect(window_, "enter-notify-event", G_CALLBACK(onCrossing), this);
+    g_signal_connect(window_, "leave-notify-event", G_CALLBACK(onCrossing), this);
+    g_signal_connect(
+        window_, "map-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
+            static_cast<MainWindow*>(self)->pointer_.shown(PointerReturn::Clock::now());
+            return FALSE;
+        }),
+        this);
 
     // A left press (not the release) on these controls runs their handler.
     static constexpr std::pair<Control, Event> Presses[] = {
@@ -211,19 +227,37 @@ gboolean MainWindow::onConfigure(GtkWidget*, GdkEvent*, gpointer self) {
     return FALSE;
 }
 
+gboolean MainWindow::onCrossing(GtkWidget*, GdkEventCrossing* crossing, gpointer self) {
+    // Only the pointer crossing the strip's edge counts: not moves between the strip's own
+    // controls, nor crossings made up by a grab (a drag of the strip).
+    if (crossing->detail == GDK_NOTIFY_INFERIOR || crossing->mode != GDK_CROSSING_NORMAL) {
+        return FALSE;
+    }
+    auto* mainWindow = static_cast<MainWindow*>(self);
+    const auto now = PointerReturn::Clock::now();
+    if (crossing->type == GDK_LEAVE_NOTIFY) {
+        mainWindow->pointer_.left(now);
+    } else if (mainWindow->pointer_.entered(now)) {
+        mainWindow->warmUpResults();
+    }
+    return FALSE;
+}
+
 void MainWindow::warmUpResults() {
-    if (warmUpStarted_) return;
-    warmUpStarted_ = true;
-    // The user has started typing a query: start the web engine now, once the key has been
-    // handled, so that the results of the coming search show without the engine's start-up. The
-    // web view module is linked here, on the window thread: the web engine takes the thread that
-    // links it for its main thread. The program's own warm-up then runs on a thread of its own.
+    if (warmUpQueued_ || !alive() || results_->prepared()) return;
+    warmUpQueued_ = true;
+    // A search is coming: start the web engine now, once the event at hand has been handled, so
+    // that the results of the search show without the engine's start-up. The web view module is
+    // linked here, on the window thread: the web engine takes the thread that links it for its
+    // main thread. The program's own warm-up then runs once, on a thread of its own.
     g_idle_add(
         +[](gpointer self) -> gboolean {
             auto* mainWindow = static_cast<MainWindow*>(self);
+            mainWindow->warmUpQueued_ = false;
             if (!mainWindow->alive()) return G_SOURCE_REMOVE;
             mainWindow->results_->prepare();
-            if (mainWindow->warmUp_) {
+            if (mainWindow->warmUp_ && !mainWindow->programWarmedUp_) {
+                mainWindow->programWarmedUp_ = true;
                 try {
                     std::thread(mainWindow->warmUp_).detach();
                 } catch (const std::system_error&) {
@@ -322,6 +356,9 @@ void MainWindow::setWindowSize(int width, int height) {
     height_ = height;
     gtk_widget_set_size_request(layout_, std::max(width, 1), std::max(height, 1));
     gtk_window_resize(GTK_WINDOW(window_), std::max(width, 1), std::max(height, 1));
+    if (changed && width == CollapsedSize.width && height == CollapsedSize.height) {
+        results_->stripCollapsed();
+    }
     if (changed && gtk_widget_get_mapped(window_)) {
         // The top-left corner stays. Some window managers pull a window that grows past the
         // screen's edge back onto the screen; onConfigure moves it back to its corner.

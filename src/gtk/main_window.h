@@ -14,6 +14,7 @@
 #include "gtk/picture_box.h"
 #include "gtk/results_view.h"
 #include "gtk/text_box.h"
+#include "search/pointer_return.h"
 
 namespace sousuo::gtk {
 
@@ -23,8 +24,8 @@ using EventSink = std::function<void(Event, const EventArgs&)>;
 class MainWindow {
 public:
     /// Creates the window hidden at 455 x 33, centred on the primary monitor, with its controls.
-    /// warmUp runs on a thread of its own when the user starts typing, once the web engine has
-    /// been started (the program readies its downloads for the coming search).
+    /// warmUp runs on a thread of its own the first time the web engine has been started (the
+    /// program readies its downloads for the coming search).
     explicit MainWindow(EventSink sink, std::function<void()> warmUp = {});
     ~MainWindow();
     MainWindow(const MainWindow&) = delete;
@@ -66,15 +67,20 @@ public:
     /// Destroys the window; its destroy event is still reported to the sink.
     void destroy();
 
+    /// Warms the engine for a coming search: starts the web engine on the window thread's next
+    /// idle turn, so the caller never waits for it. Called on every sign of a coming search (a key
+    /// in the query field, a click into it, the pointer coming back to the strip); does nothing
+    /// while the engine runs or is about to start.
+    void warmUpResults();
+
 private:
     void setWindowSize(int width, int height);
-    /// Starts the web engine in the background the first time the user types a key.
-    void warmUpResults();
     void buildControls();
     void connectEvents();
     static gboolean onDelete(GtkWidget* widget, GdkEvent* event, gpointer self);
     static void onDestroy(GtkWidget* widget, gpointer self);
     static gboolean onConfigure(GtkWidget* widget, GdkEvent* event, gpointer self);
+    static gboolean onCrossing(GtkWidget* widget, GdkEventCrossing* crossing, gpointer self);
 
     struct PressBinding {
         MainWindow* window;
@@ -98,7 +104,9 @@ private:
     int heldLeft_ = 0;
     int heldTop_ = 0;
     int holdTries_ = 0;
-    bool warmUpStarted_ = false;
+    bool warmUpQueued_ = false;     // the engine starts on the next idle turn
+    bool programWarmedUp_ = false;  // warmUp_ has been started
+    PointerReturn pointer_;
     bool destroyReported_ = false;  // the will-be-destroyed event comes at most once
 };
 

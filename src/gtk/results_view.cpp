@@ -66,7 +66,7 @@ ResultsView::~ResultsView() { stopUnresponsiveTimer(); }
 void ResultsView::prepare() {
     if (prepared_) return;
     prepared_ = true;
-    api_ = loadWebViewModule();
+    if (!api_) api_ = loadWebViewModule();
     if (!api_) return;
     webView_ = api_->create(&callbacks_);
     gtk_drag_dest_unset(webView_);  // drops go to the container
@@ -79,6 +79,7 @@ void ResultsView::prepare() {
 }
 
 void ResultsView::navigate(const std::string& utf8Address) {
+    idleRelease_.cancel();
     filter_.navigationStarted();
     prepare();
     if (!webView_) return;
@@ -109,6 +110,31 @@ void ResultsView::showNotice(ResultsNotice notice, const std::string& retryAddre
 void ResultsView::stopUnresponsiveTimer() {
     if (unresponsiveTimer_ != 0) g_source_remove(unresponsiveTimer_);
     unresponsiveTimer_ = 0;
+}
+
+void ResultsView::stripCollapsed() {
+    if (webView_) idleRelease_.arm();
+}
+
+void ResultsView::release() {
+    if (!webView_) return;
+    if (!pending_.empty()) {
+        // The program still waits for the page's completion (the search button shows it busy):
+        // the view stays until it has come.
+        idleRelease_.arm();
+        return;
+    }
+    // No event of the old view may reach the program once it is gone, even one already on its way.
+    g_signal_handlers_disconnect_by_data(webView_, &callbacks_);
+    gtk_widget_destroy(webView_);
+    webView_ = nullptr;
+    prepared_ = false;
+    filter_ = WarmUpFilter{};  // the next view starts on the hidden empty page again
+    stopUnresponsiveTimer();
+    unresponsive_ = false;
+    endingForNavigation_ = false;
+    retried_ = false;
+    shown_.clear();
 }
 
 void ResultsView::onStatusText(void* self, const char* uri) {

@@ -1,8 +1,10 @@
 #pragma once
 // resultsBrowser: a container that holds the web view. The web view lives in a module loaded on
 // first need, so the collapsed strip costs no web engine: prepare() loads it and starts the
-// engine on an empty page (the window calls it when the user starts typing), navigate() opens an
-// address, preparing first when needed.
+// engine on an empty page (the window calls it on the first sign of a coming search), navigate()
+// opens an address, preparing first when needed. A minute after the strip was collapsed with no
+// navigation since (and none still loading), the web view is destroyed so that the engine's
+// processes end and their memory goes back; the next prepare() starts it anew.
 //
 // The view looks after itself: a navigation that fails shows a page of the program's own saying
 // that the search service cannot be reached; a web process that crashes is started again on the
@@ -14,6 +16,7 @@
 #include <functional>
 #include <string>
 
+#include "gtk/idle_release.h"
 #include "gtk/web_view_api.h"
 #include "search/results_notice.h"
 #include "search/warm_up_filter.h"
@@ -48,6 +51,11 @@ public:
     /// Opens the address (UTF-8) and returns at once. The empty address opens a blank page.
     void navigate(const std::string& utf8Address);
 
+    /// Whether the web view exists (prepare() has run since the last release).
+    bool prepared() const { return prepared_; }
+    /// The window has been collapsed to the strip: the engine is released after a quiet minute.
+    void stripCollapsed();
+
 private:
     static void onStatusText(void* self, const char* uri);
     static void onNewWindow(void* self);
@@ -62,6 +70,8 @@ private:
     void open(const std::string& address);
     void showNotice(ResultsNotice notice, const std::string& retryAddress);
     void stopUnresponsiveTimer();
+    /// Destroys the web view; its events stop at once and its web process ends.
+    void release();
 
     GtkWidget* container_;
     GtkWidget* webView_ = nullptr;
@@ -77,6 +87,7 @@ private:
     bool endingForNavigation_ = false;  // the process is ended so that a navigation can go on
     bool unresponsive_ = false;
     guint unresponsiveTimer_ = 0;
+    IdleRelease idleRelease_{60, [this] { release(); }};
 };
 
 }  // namespace sousuo::gtk

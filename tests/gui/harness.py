@@ -232,6 +232,37 @@ class Program:
     def key(self, *keys):
         self.session.run(["xdotool", "key", *keys])
 
+    def web_processes(self):
+        """The web engine's page processes among the program's descendants."""
+        children = {}
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open(f"/proc/{entry}/stat") as stat:
+                    fields = stat.read()
+            except OSError:
+                continue
+            # pid (comm) state ppid ...: comm may hold spaces and parentheses.
+            comm = fields[fields.index("(") + 1:fields.rindex(")")]
+            parent = int(fields[fields.rindex(")") + 2:].split()[1])
+            children.setdefault(parent, []).append((int(entry), comm))
+        found = []
+        pending = [self.process.pid]
+        while pending:
+            for pid, comm in children.get(pending.pop(), []):
+                pending.append(pid)
+                if comm.startswith("WebKitWebProces"):
+                    found.append(pid)
+        return found
+
+    def wait_engine(self, timeout=30):
+        """Waits until the web engine runs and the window thread is done starting it. (xdotool
+        types a character off the keyboard map by remapping a spare key code for a moment; a
+        window thread busy at that moment reads the key under the restored map.)"""
+        wait_for(self.web_processes, timeout, what="the web engine's process")
+        time.sleep(0.5)
+
     def wait_exit(self, timeout=20):
         try:
             return self.process.wait(timeout)

@@ -63,6 +63,7 @@ class SearchTest(harness.SessionTest):
                          unreserved_decoded("/baidu?&ie=utf-8&word=%61%62%63"))
 
     def test_a_chinese_query_is_sent_as_its_utf8_bytes(self):
+        self.program.wait_engine()  # the click into the field has started it
         self.program.type_text("中 x")
         self.program.key("KP_Enter")
         harness.wait_for(self.searched, what="the search request")
@@ -101,6 +102,28 @@ class SearchTest(harness.SessionTest):
         self.program.key("Return")
         harness.wait_for(self.searched, what="the second search")
         self.assertEqual(unreserved_decoded(self.searched()[0]), "/baidu?&ie=utf-8&word=d")
+
+    def test_a_minute_after_reset_the_engine_ends_and_the_next_search_starts_it_anew(self):
+        left, top = self.place
+        self.program.type_text("abc")
+        self.program.key("Return")
+        harness.wait_for(lambda: self.session.pixel(left + 300, top + 200) == (0, 255, 0),
+                         what="the results page")
+        self.assertNotEqual(self.program.web_processes(), [])
+        self.program.click(402, 16)  # the reset button
+        self.program.wait_geometry(self.place + (455, 33))
+        harness.wait_for(lambda: not self.program.web_processes(), timeout=90,
+                         what="the web engine's process to end")
+        # The next sign of a search starts the engine again, and the search shows its page.
+        self.search.requests.clear()
+        self.program.click(150, 16)
+        harness.wait_for(self.program.web_processes, what="the web engine after the click")
+        self.program.type_text("d")
+        self.program.key("Return")
+        harness.wait_for(self.searched, what="the search after the engine ended")
+        self.assertEqual(unreserved_decoded(self.searched()[0]), "/baidu?&ie=utf-8&word=d")
+        harness.wait_for(lambda: self.session.pixel(left + 300, top + 200) == (0, 255, 0),
+                         what="the results page in the new view")
 
     def test_an_empty_search_leaves_the_strip_collapsed(self):
         self.program.key("Return")

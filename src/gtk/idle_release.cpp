@@ -1,0 +1,27 @@
+#include "gtk/idle_release.h"
+
+#include <utility>
+
+namespace sousuo::gtk {
+
+IdleRelease::IdleRelease(unsigned seconds, std::function<void()> release)
+    : seconds_(seconds), release_(std::move(release)) {}
+
+void IdleRelease::arm() {
+    cancel();
+    source_ = g_timeout_add_seconds(seconds_, onTimeout, this);
+}
+
+void IdleRelease::cancel() {
+    if (source_ != 0) g_source_remove(source_);
+    source_ = 0;
+}
+
+gboolean IdleRelease::onTimeout(gpointer self) {
+    auto* release = static_cast<IdleRelease*>(self);
+    release->source_ = 0;  // the source ends with this call
+    if (release->release_) release->release_();
+    return G_SOURCE_REMOVE;
+}
+
+}  // namespace sousuo::gtk

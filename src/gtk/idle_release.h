@@ -1,0 +1,33 @@
+#pragma once
+// Runs an action once after a quiet time on the window thread's main loop, unless cancelled
+// first. The results view uses it to end the web engine's processes when the strip has stayed
+// collapsed for a while, so their memory goes back to the system. Window thread only.
+
+#include <glib.h>
+
+#include <functional>
+
+namespace sousuo::gtk {
+
+class IdleRelease {
+public:
+    IdleRelease(unsigned seconds, std::function<void()> release);
+    ~IdleRelease() { cancel(); }
+    IdleRelease(const IdleRelease&) = delete;
+    IdleRelease& operator=(const IdleRelease&) = delete;
+
+    /// Starts the quiet time anew.
+    void arm();
+    /// Nothing runs until the next arm().
+    void cancel();
+    bool armed() const { return source_ != 0; }
+
+private:
+    static gboolean onTimeout(gpointer self);
+
+    unsigned seconds_;
+    std::function<void()> release_;
+    guint source_ = 0;
+};
+
+}  // namespace sousuo::gtk
