@@ -14,6 +14,7 @@
 
 #include "app/end_sequence.h"
 #include "app/events.h"
+#include "core/picture_download_thread.h"
 #include "core/program_files.h"
 #include "remote/startup_content_loader.h"
 #include "win32/browser/browser_emulation.h"
@@ -51,7 +52,8 @@ private:
     WinInetFetcher fetcher_;
     WinWindowAccess window_{[this](std::string_view message) { reportFatalError(message); }};
     WinDesktop desktop_{[this](int exitCode) { finish(exitCode); }};
-    AppContext context_{window_, desktop_, fetcher_};
+    PictureDownloadThread pictures_{fetcher_, window_};
+    AppContext context_{window_, desktop_, fetcher_, pictures_};
     std::unique_ptr<MainWindow> mainWindow_;
 };
 
@@ -97,6 +99,8 @@ void Program::run(const Addresses& addresses) {
 }
 
 void Program::finish(int exitCode) {
+    // A picture still downloading is forgotten, not waited for: the process ends below.
+    pictures_.stop();
     runEndSequence(context_, routines_, {.releaseLayout = {}, .destroyWindows = [this] {
                                              if (mainWindow_) mainWindow_->destroy();
                                          }});

@@ -19,12 +19,19 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
+// What a monitor listing collects: each monitor's whole area or its work area.
+struct MonitorListing {
+    std::vector<ScreenRect> areas;
+    bool workAreas = false;
+};
+
 BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
-    auto& areas = *reinterpret_cast<std::vector<ScreenRect>*>(data);
+    auto& listing = *reinterpret_cast<MonitorListing*>(data);
+    auto& areas = listing.areas;
     MONITORINFO info{};
     info.cbSize = sizeof info;
     if (!GetMonitorInfoW(monitor, &info)) return TRUE;
-    const RECT& r = info.rcMonitor;
+    const RECT& r = listing.workAreas ? info.rcWork : info.rcMonitor;
     const ScreenRect rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
     if ((info.dwFlags & MONITORINFOF_PRIMARY) != 0) {
         areas.insert(areas.begin(), rect);
@@ -93,12 +100,17 @@ bool WinDesktop::openUri(const std::string& uri) {
     return opened;
 }
 
-std::vector<ScreenRect> WinDesktop::monitors() {
-    std::vector<ScreenRect> areas;
+std::vector<ScreenRect> WinDesktop::monitors() { return listMonitors(false); }
+
+std::vector<ScreenRect> WinDesktop::workAreas() { return listMonitors(true); }
+
+std::vector<ScreenRect> WinDesktop::listMonitors(bool workAreas) {
+    MonitorListing listing;
+    listing.workAreas = workAreas;
     runOnWindowThread([&] {
-        EnumDisplayMonitors(nullptr, nullptr, addMonitor, reinterpret_cast<LPARAM>(&areas));
+        EnumDisplayMonitors(nullptr, nullptr, addMonitor, reinterpret_cast<LPARAM>(&listing));
     });
-    return areas;
+    return listing.areas;
 }
 
 void WinDesktop::endProgram(int exitCode) {

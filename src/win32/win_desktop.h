@@ -23,9 +23,12 @@ public:
     void showMessageBox(const Text& text, const Text& title) override;
     bool openUri(const std::string& uri) override;
     std::vector<ScreenRect> monitors() override;
+    std::vector<ScreenRect> workAreas() override;
     void endProgram(int exitCode) override;
 
 private:
+    std::vector<ScreenRect> listMonitors(bool workAreas);
+
     std::function<void(int)> endOnWindowThread_;
     MainWindow* window_ = nullptr;
     HWND tips_ = nullptr;

@@ -1,13 +1,13 @@
 // The end that the worker asks for stops the handlers on the worker's own thread.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "../placement/temp_folder.h"
 #include "app/events.h"
 #include "fake_window.h"
 #include "remote/version_check.h"
@@ -19,8 +19,8 @@ using testing::FakeApp;
 
 TEST(EndFromTheWorker, StopsEveryHandlerBeforeTheWindowThreadTakesItOver) {
     FakeApp app;
-    std::string folder = (std::filesystem::temp_directory_path() / "sousuo-end-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    const testing::TempFolder temp;
+    const std::string folder = temp.path();
     app.context.runDirectory = folder;
     app.context.userConfigDir = folder + "/config";
 
@@ -37,7 +37,6 @@ TEST(EndFromTheWorker, StopsEveryHandlerBeforeTheWindowThreadTakesItOver) {
     EXPECT_TRUE(app.log.entries().empty());
     EXPECT_EQ(app.desktop.endCodes, std::vector<int>{0});
     EXPECT_TRUE(std::filesystem::is_empty(folder));
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
