@@ -75,8 +75,11 @@ void FakeWindow::writeProperty(Control control, int index, const PropertyValue& 
             *number = clampDisplayMode(*number);
         }
     }
-    log_.add("write " + key(control, index) + "=" + describe(stored));
+    // Stored before it is logged: a test that waits on the log from another thread then reads the
+    // value that was written.
+    const std::string entry = "write " + key(control, index) + "=" + describe(stored);
     set(control, index, std::move(stored));
+    log_.add(entry);
 }
 
 std::intptr_t FakeWindow::windowHandleOf(Control control) {
