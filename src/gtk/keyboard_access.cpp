@@ -13,11 +13,13 @@ namespace {
 
 // The focus is shown in a colour of its own on the fixed colours of the strip. The strip's
 // colours are fixed as pairs: the window's face under the handle's black caption, black text and
-// caret on the query field's white, so a dark theme leaves every caption readable.
+// caret on the query field's white, so a dark theme leaves every caption readable. The query
+// field's selection shows only while the field has the focus.
 constexpr const char* AccessCss = R"css(
 #mainWindow { background-color: #f0f0f0; color: #000000; }
 #queryEdit { caret-color: #000000; }
 #queryEdit selection { background-color: #3584e4; color: #ffffff; }
+#queryEdit:not(:focus) selection { background-color: transparent; color: #000000; }
 #queryEdit:focus { box-shadow: inset 0 0 0 1px #1c71d8; }
 )css";
 constexpr double FocusColour[3] = {0x1c / 255.0, 0x71 / 255.0, 0xd8 / 255.0};

@@ -14,8 +14,8 @@ namespace sousuo::gtk {
 namespace {
 
 // Entries of the default theme are at least 34 pixels tall; the query field must fit 27. The
-// group box is a plain frame whose top edge lies above the window. The query field's selection
-// shows only while the field has the focus.
+// group box is a plain frame whose top edge lies above the window. Colours that must stay
+// readable in any theme are set with the keyboard access (keyboard_access.cpp).
 constexpr const char* WindowCss = R"css(
 #queryEdit {
   min-height: 0; padding: 0 3px; margin: 0;
@@ -24,7 +24,6 @@ constexpr const char* WindowCss = R"css(
   background: #ffffff; color: #000000; box-shadow: none;
 }
 #toolbarGroup > frame > border { border: 1px solid #a0a0a0; border-radius: 0; }
-#queryEdit:not(:focus) selection { background: none; color: #000000; }
 )css";
 
 GdkRectangle primaryMonitorArea() {
