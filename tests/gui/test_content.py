@@ -78,10 +78,14 @@ class ContentTest(harness.SessionTest):
         program.type_text("x")
         program.key("Return")
         harness.wait_for(lambda: program.geometry()[2:] == (1142, 567), what="expanded")
-        left, top, _, _ = program.geometry()
-        banner = self.session.pixels(left + 460, top + 2, 600, 28)
-        colours = {pixel for line in banner for pixel in line}
-        self.assertIn((216, 216, 0), colours)
+
+        def banner_colours():
+            # Read afresh each time: the window may still be settling on its monitor.
+            left, top, _, _ = program.geometry()
+            banner = self.session.pixels(left + 460, top + 2, 600, 28)
+            colours = {pixel for line in banner for pixel in line}
+            return colours if (216, 216, 0) in colours else None
+        colours = harness.wait_for(banner_colours, what="the banner's yellow face")
         self.assertTrue(any(r > 200 and g < 80 and b > 200 for r, g, b in colours), "no text")
         # A click on the banner opens its link with the desktop's default handler.
         if os.path.exists(self.opened):

@@ -283,7 +283,7 @@ class DistributionTest(unittest.TestCase, Unpacked):
         self.assertEqual(result.stdout,
                          "sousuo 1.0\ncontent: http://127.0.0.1:%d\nsearch: "
                          "http://127.0.0.1:%d/baidu?&ie=utf-8&word=\n"
-                         % (harness.CONTENT_PORT, harness.SEARCH_PORT))
+                         % (LOCAL_CONTENT_PORT, harness.SEARCH_PORT))
 
 
 def content_server():
