@@ -31,7 +31,8 @@ class WindowsResultsTest(unittest.TestCase):
         cls.session.close()
 
     def setUp(self):
-        self.program = winharness.WineProgram(self.session)
+        # Where the expanded window fits, so that it grows in place.
+        self.program = winharness.WineProgram(self.session, harness.folder_with_place())
         self.addCleanup(self.program.close)
         self.program.wait_window()
         harness.wait_for(lambda: any(p.endswith("xxbt.txt") for p in self.content.paths()),
