@@ -1,30 +1,18 @@
 #include "win32/label.h"
 
+#include "win32/window_class.h"
+
 namespace sousuo::win32 {
 namespace {
 
 constexpr const wchar_t* ClassName = L"SousuoLabel";
-
-void registerClass() {
-    static const bool registered = [] {
-        WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = [](HWND window, UINT message, WPARAM first, LPARAM second) {
-            return DefWindowProcW(window, message, first, second);
-        };
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.lpszClassName = ClassName;
-        return RegisterClassW(&windowClass) != 0;
-    }();
-    (void)registered;
-}
 
 }  // namespace
 
 Label::Label(HWND parent, int left, int top, int width, int height, const LabelStyle& style,
              std::function<void()> onPress)
     : style_(style), onPress_(std::move(onPress)) {
-    registerClass();
+    registerWindowClass(ClassName);
     font_ = CreateFontW(-style.fontPixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                         DEFAULT_PITCH | FF_DONTCARE, style.fontFace);

@@ -3,26 +3,12 @@
 #include <commctrl.h>
 
 #include "win32/wide_text.h"
+#include "win32/window_class.h"
 
 namespace sousuo::win32 {
 namespace {
 
 constexpr const wchar_t* ClassName = L"SousuoStrip";
-
-void registerClass() {
-    static const bool registered = [] {
-        WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = [](HWND window, UINT message, WPARAM first, LPARAM second) {
-            return DefWindowProcW(window, message, first, second);
-        };
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        windowClass.lpszClassName = ClassName;
-        return RegisterClassW(&windowClass) != 0;
-    }();
-    (void)registered;
-}
 
 RECT primaryMonitorArea() {
     MONITORINFO info{};
@@ -57,7 +43,7 @@ LabelStyle bannerStyle() {
 }  // namespace
 
 MainWindow::MainWindow(EventSink sink) : sink_(std::move(sink)) {
-    registerClass();
+    registerWindowClass(ClassName, GetSysColorBrush(COLOR_BTNFACE));
     const RECT screen = primaryMonitorArea();
     const int left = screen.left + (screen.right - screen.left - CollapsedSize.width) / 2;
     const int top = screen.top + (screen.bottom - screen.top - CollapsedSize.height) / 2;

@@ -4,26 +4,13 @@
 
 #include "core/window_access.h"
 #include "pictures/picture_layout.h"
+#include "win32/window_class.h"
 
 namespace sousuo::win32 {
 namespace {
 
 constexpr UINT_PTR FrameTimer = 1;
 constexpr const wchar_t* ClassName = L"SousuoPictureBox";
-
-void registerClass() {
-    static const bool registered = [] {
-        WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = [](HWND window, UINT message, WPARAM first, LPARAM second) {
-            return DefWindowProcW(window, message, first, second);
-        };
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.lpszClassName = ClassName;
-        return RegisterClassW(&windowClass) != 0;
-    }();
-    (void)registered;
-}
 
 // The blend takes premultiplied blue, green, red, alpha; the decoders give straight RGBA.
 void toPremultipliedBgra(PictureFrame& frame) {
@@ -44,7 +31,7 @@ void toPremultipliedBgra(PictureFrame& frame) {
 PictureBox::PictureBox(HWND parent, int left, int top, int width, int height,
                        std::function<void()> onPress)
     : onPress_(std::move(onPress)) {
-    registerClass();
+    registerWindowClass(ClassName);
     window_ = CreateWindowExW(0, ClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, left, top,
                               width, height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (window_ == nullptr) return;
