@@ -145,10 +145,13 @@ class KeyboardTest(unittest.TestCase):
 
     def test_the_action_of_an_assistive_tool_clicks_the_button(self):
         program = self.start()
+        self.wait_focused(QUERY)
         program.type_text("z")
-        # (button, what its click leads to)
+        # (button, what its click leads to). The search must reach the server before the
+        # reset button stops the page's load.
         steps = [
-            (SEARCH, lambda: program.wait_size(EXPANDED)),
+            (SEARCH, lambda: (program.wait_size(EXPANDED),
+                              harness.wait_for(self.search.paths, what="the search"))),
             (RESET, lambda: program.wait_size((455, 33))),
             (CLOSE, lambda: self.assertEqual(program.wait_exit(), 0)),
         ]
@@ -195,12 +198,20 @@ class KeyboardTest(unittest.TestCase):
                 harness.wait_for(lambda: program.geometry()[2:] == (455 * scale, 33 * scale),
                                  what="the strip's size")
                 left, top, _, _ = program.geometry()
-                handle = [rgb for row in self.session.pixels(left + 426 * scale, top + 9 * scale,
-                                                             28 * scale, 24 * scale)
-                          for rgb in row]
-                light = [rgb for rgb in handle if min(rgb) >= 200]
-                dark = [rgb for rgb in handle if max(rgb) <= 90]
-                self.assertGreater(len(light), len(handle) // 2, "the handle's face is dark")
+
+                def handle():
+                    return [rgb for row in self.session.pixels(left + 426 * scale, top + 9 * scale,
+                                                               28 * scale, 24 * scale)
+                            for rgb in row]
+
+                def light(pixels):
+                    return [rgb for rgb in pixels if min(rgb) >= 200]
+
+                # The size comes before the first paint: wait for the face, not the size alone.
+                pixels = harness.wait_for(lambda: (lambda p: p if len(light(p)) > len(p) // 2
+                                                   else None)(handle()),
+                                          what="a light face on the handle")
+                dark = [rgb for rgb in pixels if max(rgb) <= 90]
                 self.assertTrue(dark, "the handle's caption does not stand out")
                 row = self.session.pixels(left, top + 18 * scale, 455 * scale, 1)[0]
                 white = [x for x, rgb in enumerate(row) if rgb == (255, 255, 255)]
