@@ -1,7 +1,7 @@
 #pragma once
-// The program's own folder and where its own parts are: the modules it loads only when it needs
-// them (the web view, the downloads) and its download helper, so that the strip does not pay for
-// them while it only waits.
+// The program's own folder and where its own parts are: the module it loads only when it needs it
+// (the downloads) and its helpers (the downloads, the results view), so that the strip does not
+// pay for them while it only waits.
 
 #include <string>
 #include <string_view>

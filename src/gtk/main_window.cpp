@@ -246,9 +246,9 @@ void MainWindow::warmUpResults() {
     if (warmUpQueued_ || !alive() || results_->prepared()) return;
     warmUpQueued_ = true;
     // A search is coming: start the web engine now, once the event at hand has been handled, so
-    // that the results of the search show without the engine's start-up. The web view module is
-    // linked here, on the window thread: the web engine takes the thread that links it for its
-    // main thread. The program's own warm-up then runs once, on a thread of its own.
+    // that the results of the search show without the engine's start-up. Starting the results
+    // helper costs the window thread a fork; the engine starts in the helper. The program's own
+    // warm-up then runs once, on a thread of its own.
     g_idle_add(
         +[](gpointer self) -> gboolean {
             auto* mainWindow = static_cast<MainWindow*>(self);

@@ -69,8 +69,8 @@ public:
 
     /// Warms the engine for a coming search: starts the web engine on the window thread's next
     /// idle turn, so the caller never waits for it. Called on every sign of a coming search (a key
-    /// in the query field, a click into it, the pointer coming back to the strip); does nothing
-    /// while the engine runs or is about to start.
+    /// in the query field, a click into it, the pointer coming back to the strip, the strip
+    /// summoned by a later start); does nothing while the engine runs or is about to start.
     void warmUpResults();
 
 private:

@@ -4,8 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/program_files.h"
-#include "core/program_module.h"
+#include "gtk/results_process.h"
 
 namespace sousuo::gtk {
 namespace {
@@ -15,13 +14,6 @@ constexpr std::string_view WarmUpAddress = WarmUpFilter::WarmUpAddress;
 // How long a web process may go without answering before it is ended, on top of the engine's
 // own few seconds before it calls the process unresponsive.
 constexpr std::chrono::milliseconds UnresponsiveLimit{5000};
-
-const SousuoWebViewApi* loadWebViewModule() {
-    void* entry =
-        loadModuleEntry(findProgramFile(WebViewModuleName), WebViewEntryName, "web view module");
-    const SousuoWebViewApi* api = entry ? reinterpret_cast<SousuoWebViewEntry>(entry)() : nullptr;
-    return api && api->version == WebViewApiVersion ? api : nullptr;
-}
 
 // The address a drop carries: the first of its URIs, else the first line of its text.
 std::string droppedAddress(GtkSelectionData* data) {
@@ -66,10 +58,8 @@ ResultsView::~ResultsView() { stopUnresponsiveTimer(); }
 void ResultsView::prepare() {
     if (prepared_) return;
     prepared_ = true;
-    if (!api_) api_ = loadWebViewModule();
-    if (!api_) return;
+    if (!api_) api_ = resultsProcessApi();
     webView_ = api_->create(&callbacks_);
-    gtk_drag_dest_unset(webView_);  // drops go to the container
     gtk_box_pack_start(GTK_BOX(container_), webView_, TRUE, TRUE, 0);
     gtk_widget_show(webView_);
     if (!filter_.reportsEvents()) {

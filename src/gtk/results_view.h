@@ -1,10 +1,10 @@
 #pragma once
-// resultsBrowser: a container that holds the web view. The web view lives in a module loaded on
-// first need, so the collapsed strip costs no web engine: prepare() loads it and starts the
-// engine on an empty page (the window calls it on the first sign of a coming search), navigate()
-// opens an address, preparing first when needed. A minute after the strip was collapsed with no
-// navigation since (and none still loading), the web view is destroyed so that the engine's
-// processes end and their memory goes back; the next prepare() starts it anew.
+// resultsBrowser: a container that holds the web view. The web view runs in a helper process
+// started on first need, so the collapsed strip costs no web engine: prepare() starts it on an
+// empty page (the window calls it on the first sign of a coming search), navigate() opens an
+// address, preparing first when needed. A minute after the strip was collapsed with no
+// navigation since (and none still loading), the web view is destroyed so that the helper and
+// the engine's processes end and their memory goes back; the next prepare() starts it anew.
 //
 // The view looks after itself: a navigation that fails shows a page of the program's own saying
 // that the search service cannot be reached; a web process that crashes is started again on the

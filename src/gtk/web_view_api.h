@@ -1,9 +1,10 @@
 #pragma once
-// The boundary between the window and the web engine. The web view lives in a module of its own
-// (libsousuo-webview.so) that the window loads on first need, so the strip does not pay for the
-// web engine's start-up, relocation and memory while it only waits for a query.
+// The boundary between the window and the web engine: the calls of one web view and the events it
+// reports. The web view lives in a helper program of its own (sousuo-results), which implements
+// them on a WebKit view (webview/web_view_module.cpp); the window makes the same calls on a view
+// whose engine runs in the helper (results_process.h), so the strip never links the engine.
 //
-// The module keeps what a page may do narrow: it never writes a file (downloads are cancelled as
+// The view keeps what a page may do narrow: it never writes a file (downloads are cancelled as
 // they start), and a page can only take the view to http and https addresses; other addresses
 // reach the view only through loadUri, the program's own navigations.
 
@@ -44,11 +45,10 @@ struct SousuoWebViewApi {
     void (*endWebProcess)(GtkWidget* view);
 };
 
-using SousuoWebViewEntry = const SousuoWebViewApi* (*)();
+/// The WebKit view's calls (the helper's).
+const SousuoWebViewApi* sousuo_web_view_api();
 }
 
 namespace sousuo::gtk {
 inline constexpr int WebViewApiVersion = 2;
-inline constexpr const char* WebViewEntryName = "sousuo_web_view_api";
-inline constexpr const char* WebViewModuleName = "libsousuo-webview.so";
 }  // namespace sousuo::gtk

@@ -1,19 +1,13 @@
 #include "transport/helper_fetcher.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/prctl.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 
+#include "core/helper_process.h"
 #include "transport/helper_protocol.h"
-
-extern char** environ;
 
 namespace sousuo {
 
@@ -28,50 +22,12 @@ pid_t HelperFetcher::helperProcess() {
 }
 
 bool HelperFetcher::startHelper() {
-    if (helperPath_.empty()) return false;
-    int ends[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return false;
-    UniqueFd ours(ends[0]);
-    UniqueFd theirs(ends[1]);
-    // The child reports a failed exec through this pipe; a successful exec closes it unwritten.
-    int report[2];
-    if (::pipe2(report, O_CLOEXEC) != 0) return false;
-    UniqueFd reportRead(report[0]);
-    UniqueFd reportWrite(report[1]);
-
-    char* const argv[] = {const_cast<char*>(helperPath_.c_str()), nullptr};
-    const pid_t parent = ::getpid();
-    // fork rather than posix_spawn: the child must ask for PR_SET_PDEATHSIG before it runs the
-    // helper. Between fork and exec only async-signal-safe calls.
-    const pid_t child = ::fork();
-    if (child < 0) return false;
-    if (child == 0) {
-        // The helper is killed when the thread that started it ends, the process included, so
-        // a helper never outlives the program however it ends. (A fetch that finds it gone
-        // fails, and the next starts a new one.)
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent) ::_exit(127);
-        // The helper's end becomes its standard input and output; it inherits nothing else.
-        // (Every other descriptor is marked to close at the exec, the report pipe's with them.)
-        if (::dup2(theirs.get(), STDIN_FILENO) >= 0 && ::dup2(theirs.get(), STDOUT_FILENO) >= 0 &&
-            ::close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC) == 0) {
-            ::execve(helperPath_.c_str(), argv, environ);
-        }
-        const int error = errno;
-        [[maybe_unused]] const auto written = ::write(reportWrite.get(), &error, sizeof error);
-        ::_exit(127);
-    }
-    reportWrite.close();
-    theirs.close();
-    int error = 0;
-    if (helper::readAll(reportRead.get(), &error, sizeof error)) {
-        while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-        }
-        std::fprintf(stderr, "sousuo: cannot start %s\n", helperPath_.c_str());
-        return false;
-    }
-    socket_ = std::move(ours);
-    helper_ = child;
+    // The helper is killed when the thread that started it ends, the process included. (A fetch
+    // that finds it gone fails, and the next starts a new one.)
+    StartedHelper started = startHelperProcess(helperPath_, {});
+    if (started.process < 0) return false;
+    socket_ = std::move(started.socket);
+    helper_ = started.process;
     return true;
 }
 

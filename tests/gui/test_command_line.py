@@ -95,6 +95,8 @@ class SingleStripTest(unittest.TestCase):
                 harness.wait_for(lambda: self.active_window() == first.window,
                                  what="the running strip to be activated")
                 self.assertEqual(self.session.windows_of_class("sousuo"), [first.window])
+                # Summoned, the strip starts its web engine before the first key.
+                harness.wait_for(first.web_processes, what="the web engine after the summons")
                 # The keys typed next reach the query field: Enter searches for them.
                 first.type_text("q")
                 first.key("Return")

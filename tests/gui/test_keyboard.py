@@ -17,6 +17,9 @@ QUERY, SEARCH, RESET, CLOSE = "搜索内容", "搜索", "返回等待状态", "�
 BOXES = {SEARCH: (354, 8, 24, 26), RESET: (390, 8, 24, 26), CLOSE: (2, 6, 20, 29),
          QUERY: (24, 8, 320, 27)}
 FOCUS_COLOUR = (0x1c, 0x71, 0xd8)
+# A results page with one field that reports its value as it changes.
+FORM_PAGE = (b"<html><body onload=\"fetch('/loaded')\"><input oninput="
+             b"\"fetch('/typed?v=' + encodeURIComponent(this.value))\"></body></html>")
 
 
 def tree_interpreter():
@@ -37,7 +40,8 @@ class KeyboardTest(unittest.TestCase):
         cls.addClassCleanup(cls.content.close)
         cls.search = harness.RecordingServer(harness.SEARCH_PORT)
         cls.addClassCleanup(cls.search.close)
-        cls.search.prefixes.append(("/baidu", (200, b"<html>results</html>", "text/html")))
+        cls.search.prefixes.append(("/baidu", lambda full: (
+            200, FORM_PAGE if full.endswith("word=f") else b"<html>results</html>", "text/html")))
 
     def setUp(self):
         # A private session bus for the program and the accessibility bus it starts there.
@@ -124,6 +128,22 @@ class KeyboardTest(unittest.TestCase):
         program.key("Tab")
         harness.wait_for(lambda: self.focused() not in (QUERY, SEARCH, RESET, CLOSE),
                          what="the focus to leave the strip for the results")
+
+    def test_keys_reach_a_field_of_the_page_and_tab_leaves_the_page_for_the_strip(self):
+        program = self.start()
+        self.wait_focused(QUERY)
+        program.type_text("f")
+        program.key("Return")
+        program.wait_size(EXPANDED)
+        harness.wait_for(lambda: "/loaded" in self.search.paths(), what="the page with a field")
+        for name in (SEARCH, RESET, CLOSE):
+            program.key("Tab")
+            self.wait_focused(name)
+        program.key("Tab")  # into the page, onto its field
+        program.type_text("x")
+        harness.wait_for(lambda: "/typed?v=x" in self.search.paths(), what="the key in the field")
+        program.key("Tab")  # past the page's last field: back to the strip, from its start
+        self.wait_focused(QUERY)
 
     def test_picture_buttons_take_space_and_enter_as_a_click(self):
         program = self.start()

@@ -21,7 +21,7 @@ ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 # The application id of the metainfo and the session bus (SOUSUO_APP_ID).
 APP_ID = "io.github.sousuo_desktop.sousuo"
 CENTRED = ((harness.SCREEN_WIDTH - 455) // 2, (harness.SCREEN_HEIGHT - 33) // 2)
-# The run-time libraries that the program and its web view module cannot start without.
+# The run-time libraries that the program and its results helper cannot start without.
 REQUIRED_DEPENDS = ("libc6", "libstdc++6", "libgtk-3-0", "libglib2.0-0", "libwebkit2gtk-4.1-0",
                     "libcurl4", "libjpeg62-turbo", "libpng16-16", "libgdk-pixbuf-2.0-0")
 # The user that runs the installed copy when the test runs as root: root may write anywhere, so
@@ -149,7 +149,7 @@ class PackageTest(unittest.TestCase, Unpacked):
                 files[path[1:]] = mode
         expected = {
             "/usr/bin/sousuo": "-rwxr-xr-x",
-            self.module_dir + "/libsousuo-webview.so": "-rw-r--r--",
+            self.module_dir + "/sousuo-results": "-rwxr-xr-x",
             self.module_dir + "/libsousuo-fetch.so": "-rw-r--r--",
             self.module_dir + "/sousuo-fetch": "-rwxr-xr-x",
             "/usr/share/applications/sousuo.desktop": "-rw-r--r--",
@@ -197,7 +197,7 @@ class PackageTest(unittest.TestCase, Unpacked):
         # The program finds them from its own folder (../lib/<triplet>/sousuo), so the unpacked
         # program of the tests below downloads and searches as the installed one does.
         modules = [self.root + self.module_dir + "/" + name
-                   for name in ("libsousuo-webview.so", "libsousuo-fetch.so", "sousuo-fetch")]
+                   for name in ("sousuo-results", "libsousuo-fetch.so", "sousuo-fetch")]
         for module in modules:
             self.assertTrue(os.path.isfile(module), module)
         # No search path into a build tree is left in the installed files.
@@ -263,7 +263,7 @@ class DistributionTest(unittest.TestCase, Unpacked):
         parts = {
             "program": (self.program, True),
             "download helper": (self.root + self.module_dir + "/sousuo-fetch", False),
-            "web view module": (self.root + self.module_dir + "/libsousuo-webview.so", False),
+            "results helper": (self.root + self.module_dir + "/sousuo-results", True),
             "download module": (self.root + self.module_dir + "/libsousuo-fetch.so", False),
         }
         for name, (path, fortified) in parts.items():

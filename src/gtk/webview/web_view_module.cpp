@@ -1,4 +1,4 @@
-// The web view module: every WebKit call of the program, loaded by the window on first need.
+// The web view: every WebKit call of the program, made in the results helper (sousuo-results).
 
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
@@ -274,6 +274,4 @@ constexpr SousuoWebViewApi Api{sousuo::gtk::WebViewApiVersion, create, loadUri, 
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const SousuoWebViewApi* sousuo_web_view_api() {
-    return &Api;
-}
+extern "C" const SousuoWebViewApi* sousuo_web_view_api() { return &Api; }

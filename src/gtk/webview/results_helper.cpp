@@ -1,0 +1,164 @@
+// sousuo-results: the web view of the window's results, in a process of its own. The window
+// starts it with the XEmbed window id of the socket to embed in as its argument and one end of a
+// socket pair as standard input and output; the view's calls come in over the socket and its
+// events go back (search/view_messages.h). It ends when the window closes the socket or the
+// socket's window goes away.
+
+#include <X11/Xatom.h>
+#include <fcntl.h>
+#include <gdk/gdkx.h>
+#include <glib-unix.h>
+#include <gtk/gtkx.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "gtk/web_view_api.h"
+#include "search/view_messages.h"
+
+namespace {
+
+using sousuo::ViewMessage;
+using sousuo::ViewMessageKind;
+
+struct Helper {
+    int channel = -1;
+    const SousuoWebViewApi* api = nullptr;
+    GtkWidget* view = nullptr;
+    sousuo::ViewMessageReader reader;
+};
+
+// The window reads promptly; a window that stops reading holds the helper, which has nothing
+// else to do for it.
+void tell(const Helper& helper, const ViewMessage& message) {
+    const std::string bytes = sousuo::encodeViewMessage(message);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::write(helper.channel, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return;  // the window is gone: the read side ends the helper
+        done += static_cast<std::size_t>(wrote);
+    }
+}
+
+Helper& helperOf(void* context) { return *static_cast<Helper*>(context); }
+
+const SousuoWebViewCallbacks Callbacks{
+    nullptr,
+    [](void* c, const char* uri) {
+        tell(helperOf(c), {ViewMessageKind::statusText, uri, {}});
+    },
+    [](void* c) {
+        tell(helperOf(c), {ViewMessageKind::newWindow, {}, {}});
+    },
+    [](void* c, const char* uri) {
+        tell(helperOf(c), {ViewMessageKind::committed, uri, {}});
+    },
+    [](void* c, const char* uri) {
+        tell(helperOf(c), {ViewMessageKind::loadFailed, uri, {}});
+    },
+    [](void* c, int crashed) {
+        tell(helperOf(c), {ViewMessageKind::webProcessEnded, crashed ? "1" : "0", {}});
+    },
+    [](void* c, int responsive) {
+        tell(helperOf(c), {ViewMessageKind::responsiveness, responsive ? "1" : "0", {}});
+    },
+};
+
+void run(Helper& helper, const ViewMessage& message) {
+    switch (message.kind) {
+        case ViewMessageKind::loadUri:
+            helper.api->loadUri(helper.view, message.first.c_str());
+            break;
+        case ViewMessageKind::loadPage:
+            helper.api->loadPage(helper.view, message.first.c_str(), message.second.c_str());
+            break;
+        case ViewMessageKind::endWebProcess:
+            helper.api->endWebProcess(helper.view);
+            break;
+        default:
+            break;  // the view's events do not come this way
+    }
+}
+
+gboolean onMessages(gint fd, GIOCondition, gpointer data) {
+    Helper& helper = *static_cast<Helper*>(data);
+    char buffer[64 * 1024];
+    ssize_t got;
+    do {
+        got = ::read(fd, buffer, sizeof buffer);
+    } while (got < 0 && errno == EINTR);
+    if (got > 0) helper.reader.feed(std::string_view(buffer, static_cast<std::size_t>(got)));
+    while (const std::optional<ViewMessage> message = helper.reader.next()) run(helper, *message);
+    if (got <= 0 || helper.reader.broken()) {
+        gtk_main_quit();  // the window has closed its end, or is not the window
+        return G_SOURCE_REMOVE;
+    }
+    return G_SOURCE_CONTINUE;
+}
+
+// GDK names the plug's X window like a top-level window of the program's own; embedded, it is a
+// part of the strip, and tools that look for the program's windows by name or class must find
+// the strip alone.
+void hideFromWindowSearches(GtkWidget* plug) {
+    GdkWindow* window = gtk_widget_get_window(plug);
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_window_get_display(window));
+    const Window xid = GDK_WINDOW_XID(window);
+    XDeleteProperty(display, xid, XA_WM_CLASS);
+    XDeleteProperty(display, xid, XA_WM_NAME);
+    XDeleteProperty(display, xid, XInternAtom(display, "_NET_WM_NAME", False));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The socket came as standard input and output. It moves aside, and standard output goes to
+    // standard error, so that nothing a library prints can fall into the stream.
+    const int channel = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);
+    const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (channel < 0 || nothing < 0 || ::dup2(nothing, STDIN_FILENO) < 0 ||
+        ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
+        return 1;
+    }
+    ::close(nothing);
+    char* end = nullptr;
+    const unsigned long long socketWindow = argc == 2 ? std::strtoull(argv[1], &end, 10) : 0;
+    if (socketWindow == 0 || !end || *end != '\0') {
+        std::fprintf(stderr, "usage: sousuo-results SOCKET-WINDOW (the window starts it)\n");
+        return 2;
+    }
+
+    // As in the window's process: X11, and no GL driver for GDK (the view composites without it;
+    // the engine's own processes choose for themselves).
+    gdk_set_allowed_backends("x11");
+    const bool glChosenByUser = g_getenv("GDK_GL") != nullptr;
+    if (!glChosenByUser) g_setenv("GDK_GL", "disable", TRUE);
+    g_set_prgname("sousuo-results");
+    if (!gtk_init_check(nullptr, nullptr)) return 1;
+    if (!glChosenByUser) g_unsetenv("GDK_GL");
+
+    Helper helper;
+    helper.channel = channel;
+    helper.api = sousuo_web_view_api();
+    SousuoWebViewCallbacks callbacks = Callbacks;
+    callbacks.context = &helper;
+    helper.view = helper.api->create(&callbacks);
+    // Drops are the window's: a dropped link or file is the user's own navigation.
+    gtk_drag_dest_unset(helper.view);
+
+    GtkWidget* plug = gtk_plug_new(static_cast<Window>(socketWindow));
+    gtk_container_add(GTK_CONTAINER(plug), helper.view);
+    // The socket's window has gone (the window closed): nothing is left to show.
+    g_signal_connect(plug, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+    gtk_widget_realize(plug);
+    hideFromWindowSearches(plug);
+    gtk_widget_show_all(plug);
+
+    g_unix_fd_add(channel, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), onMessages,
+                  &helper);
+    gtk_main();
+    return 0;
+}
