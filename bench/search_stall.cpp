@@ -96,6 +96,7 @@ public:
     void showMessageBox(const Text&, const Text&) override {}
     bool openUri(const std::string&) override { return true; }
     std::vector<ScreenRect> monitors() override { return {ScreenRect{0, 0, 1280, 1024}}; }
+    std::vector<ScreenRect> workAreas() override { return monitors(); }
     void endProgram(int) override {}
 
 private:
