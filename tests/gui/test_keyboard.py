@@ -139,7 +139,8 @@ class KeyboardTest(unittest.TestCase):
         for name in (SEARCH, RESET, CLOSE):
             program.key("Tab")
             self.wait_focused(name)
-        program.key("Tab")  # into the page, onto its field
+        program.key("Tab")  # into the page
+        program.key("Tab")  # onto its field
         program.type_text("x")
         harness.wait_for(lambda: "/typed?v=x" in self.search.paths(), what="the key in the field")
         program.key("Tab")  # past the page's last field: back to the strip, from its start

@@ -100,16 +100,18 @@ gboolean onMessages(gint fd, GIOCondition, gpointer data) {
     return G_SOURCE_CONTINUE;
 }
 
-// GDK names the plug's X window like a top-level window of the program's own; embedded, it is a
-// part of the strip, and tools that look for the program's windows by name or class must find
-// the strip alone.
-void hideFromWindowSearches(GtkWidget* plug) {
+// GDK marks the plug's X window like a top-level window of the program's own; embedded, it is a
+// part of the strip. Tools that look for the program's windows by name or class must find the
+// strip alone, and a drag must find the strip's window, which takes drops on the view as the
+// user's navigation: a drop target in the plug would hide it from the drag's source.
+void markAsPartOfTheStrip(GtkWidget* plug) {
     GdkWindow* window = gtk_widget_get_window(plug);
     Display* display = GDK_DISPLAY_XDISPLAY(gdk_window_get_display(window));
     const Window xid = GDK_WINDOW_XID(window);
     XDeleteProperty(display, xid, XA_WM_CLASS);
     XDeleteProperty(display, xid, XA_WM_NAME);
     XDeleteProperty(display, xid, XInternAtom(display, "_NET_WM_NAME", False));
+    XDeleteProperty(display, xid, XInternAtom(display, "XdndAware", False));
 }
 
 }  // namespace
@@ -154,7 +156,7 @@ int main(int argc, char** argv) {
     // The socket's window has gone (the window closed): nothing is left to show.
     g_signal_connect(plug, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
     gtk_widget_realize(plug);
-    hideFromWindowSearches(plug);
+    markAsPartOfTheStrip(plug);
     gtk_widget_show_all(plug);
 
     g_unix_fd_add(channel, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), onMessages,
