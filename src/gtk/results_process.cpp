@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "core/helper_process.h"
@@ -25,6 +26,11 @@ struct RemoteView {
     GtkWidget* socket = nullptr;
     pid_t helper = -1;
     unsigned generation = 0;  // which helper: one more for every start
+    bool embedded = false;    // the running helper has shown its view
+    // A helper ended before it showed anything: it is not started again for the program's own
+    // pages, only for the next navigation, so that a helper that cannot run is not restarted
+    // in a loop.
+    bool failedToShow = false;
     UniqueFd channel;
     guint readWatch = 0;
     guint writeWatch = 0;
@@ -58,6 +64,11 @@ void reap(GPid, gint, gpointer) {}
 void dispatch(RemoteView& view, const ViewMessage& message) {
     const SousuoWebViewCallbacks& on = *view.callbacks;
     switch (message.kind) {
+        case ViewMessageKind::plugWindow:
+            view.embedded = true;
+            gtk_socket_add_id(GTK_SOCKET(view.socket), static_cast<Window>(std::strtoul(
+                                                           message.first.c_str(), nullptr, 10)));
+            break;
         case ViewMessageKind::statusText:
             on.statusText(on.context, message.first.c_str());
             break;
@@ -109,8 +120,14 @@ gboolean onReadable(gint fd, GIOCondition, gpointer data) {
         // The helper died or talks nonsense: for the window, its web process is gone. The next
         // load starts a new helper.
         view->readWatch = 0;  // this source ends with the return below
+        const bool showedNothing = !view->embedded;
         view->endHelper();
-        view->callbacks->webProcessEnded(view->callbacks->context, 1);
+        if (showedNothing) {
+            std::fprintf(stderr, "sousuo: %s ended before it showed anything\n", ResultsHelperName);
+            view->failedToShow = true;
+        } else {
+            view->callbacks->webProcessEnded(view->callbacks->context, 1);
+        }
         g_object_unref(view->socket);
         return G_SOURCE_REMOVE;
     }
@@ -152,16 +169,14 @@ bool startHelper(RemoteView& view) {
         std::fprintf(stderr, "sousuo: %s is missing\n", ResultsHelperName);
         return false;
     }
-    // The helper embeds its view in this socket by the socket's window.
-    const auto socketWindow =
-        static_cast<unsigned long>(gtk_socket_get_id(GTK_SOCKET(view.socket)));
-    StartedHelper started = startHelperProcess(path, {std::to_string(socketWindow)});
+    StartedHelper started = startHelperProcess(path, {});
     if (started.process < 0) return false;
     const int fd = started.socket.get();
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     view.channel = std::move(started.socket);
     view.helper = started.process;
     ++view.generation;
+    view.embedded = false;
     g_child_watch_add(view.helper, reap, nullptr);
     view.readWatch = g_unix_fd_add(fd, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR),
                                    onReadable, &view);
@@ -170,8 +185,10 @@ bool startHelper(RemoteView& view) {
 
 void send(GtkWidget* widget, const ViewMessage& message) {
     RemoteView* view = remoteOf(widget);
+    if (!view) return;
+    if (message.kind == ViewMessageKind::loadUri) view->failedToShow = false;
     // Without a helper the view stays as it is; the failure to start has been said.
-    if (!view || !startHelper(*view)) return;
+    if (view->failedToShow || !startHelper(*view)) return;
     view->outgoing += encodeViewMessage(message);
     if (view->writeWatch == 0) flush(*view);
 }

@@ -18,6 +18,7 @@ enum class ViewMessageKind : std::uint8_t {
     loadPage,       // first: the page's HTML (UTF-8), second: the address it shows as
     endWebProcess,  //
     // From the helper to the window.
+    plugWindow,       // first: the X window (decimal) of the view, to embed in the window
     statusText,       // first: the hovered link's address, "" for none
     newWindow,        //
     committed,        // first: the committed address

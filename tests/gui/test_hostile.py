@@ -91,16 +91,21 @@ def children(pid):
     return found
 
 
-def web_processes(pid):
+def processes_named(pid, name):
+    """The descendants of pid whose command name starts with name."""
     result = []
     for child in children(pid):
         try:
             with open(f"/proc/{child}/comm") as comm:
-                if comm.read().startswith("WebKitWebProces"):
+                if comm.read().startswith(name):
                     result.append(child)
         except OSError:
             continue
     return result
+
+
+def web_processes(pid):
+    return processes_named(pid, "WebKitWebProces")
 
 
 class HostilePagesTest(unittest.TestCase):
@@ -120,6 +125,8 @@ class HostilePagesTest(unittest.TestCase):
         cls.session.close()
 
     def setUp(self):
+        with self.search.lock:
+            self.search.requests.clear()
         self.program = harness.Program(self.session, harness.binary(), harness.folder_with_place())
         self.addCleanup(self.program.close)
         self.program.wait_window()
@@ -288,6 +295,21 @@ class HostilePagesTest(unittest.TestCase):
         crash()
         harness.wait_for(lambda: self.view_pixel() == (255, 255, 255), what="the program's page")
         self.assertEqual(loads(), 2)
+
+
+    def test_a_killed_results_helper_is_started_again_with_its_page(self):
+        self.search_for("g")
+        self.wait_view(GREEN, "the page")
+        helpers = processes_named(self.program.process.pid, "sousuo-results")
+        self.assertEqual(len(helpers), 1)
+        os.kill(helpers[0], signal.SIGKILL)
+        harness.wait_for(lambda: sum("word=g" in p for p in self.search.paths()) == 2,
+                         what="the page loaded again")
+        self.wait_view(GREEN, "the page in a new helper")
+        self.assertNotEqual(processes_named(self.program.process.pid, "sousuo-results"), helpers)
+        # The strip goes on as before.
+        self.search_for("r")
+        self.wait_view(RED, "the next search's page")
 
 
 class UnreachableTest(unittest.TestCase):

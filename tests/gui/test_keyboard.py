@@ -136,6 +136,9 @@ class KeyboardTest(unittest.TestCase):
         program.key("Return")
         program.wait_size(EXPANDED)
         harness.wait_for(lambda: "/loaded" in self.search.paths(), what="the page with a field")
+        # Assistive tools reach the page through the strip's tree.
+        harness.wait_for(lambda: any(n["role"] == "document web" for n in self.tree()),
+                         what="the page in the strip's accessibility tree")
         for name in (SEARCH, RESET, CLOSE):
             program.key("Tab")
             self.wait_focused(name)

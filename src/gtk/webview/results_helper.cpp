@@ -1,8 +1,8 @@
 // sousuo-results: the web view of the window's results, in a process of its own. The window
-// starts it with the XEmbed window id of the socket to embed in as its argument and one end of a
-// socket pair as standard input and output; the view's calls come in over the socket and its
-// events go back (search/view_messages.h). It ends when the window closes the socket or the
-// socket's window goes away.
+// starts it with one end of a socket pair as standard input and output. The helper tells the
+// window its view's X window, which the window embeds (XEmbed); the view's calls come in over the
+// socket and its events go back (search/view_messages.h). It ends when the window closes the
+// socket or the window it is embedded in goes away.
 
 #include <X11/Xatom.h>
 #include <fcntl.h>
@@ -13,7 +13,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "gtk/web_view_api.h"
@@ -116,7 +115,7 @@ void markAsPartOfTheStrip(GtkWidget* plug) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char**) {
     // The socket came as standard input and output. It moves aside, and standard output goes to
     // standard error, so that nothing a library prints can fall into the stream.
     const int channel = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);
@@ -126,10 +125,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     ::close(nothing);
-    char* end = nullptr;
-    const unsigned long long socketWindow = argc == 2 ? std::strtoull(argv[1], &end, 10) : 0;
-    if (socketWindow == 0 || !end || *end != '\0') {
-        std::fprintf(stderr, "usage: sousuo-results SOCKET-WINDOW (the window starts it)\n");
+    if (argc != 1) {
+        std::fprintf(stderr, "usage: sousuo-results (the window starts it)\n");
         return 2;
     }
 
@@ -151,13 +148,19 @@ int main(int argc, char** argv) {
     // Drops are the window's: a dropped link or file is the user's own navigation.
     gtk_drag_dest_unset(helper.view);
 
-    GtkWidget* plug = gtk_plug_new(static_cast<Window>(socketWindow));
+    // The plug is made whole before the window embeds it: what it says of itself (no name, no
+    // drop target, its accessible's path) is in place when the window's socket first looks.
+    GtkWidget* plug = gtk_plug_new(0);
     gtk_container_add(GTK_CONTAINER(plug), helper.view);
-    // The socket's window has gone (the window closed): nothing is left to show.
-    g_signal_connect(plug, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
     gtk_widget_realize(plug);
     markAsPartOfTheStrip(plug);
-    gtk_widget_show_all(plug);
+    // Shown once embedded: unembedded, it would be a window of its own on the desktop.
+    g_signal_connect(plug, "embedded", G_CALLBACK(gtk_widget_show_all), nullptr);
+    // The window it is embedded in has gone: nothing is left to show.
+    g_signal_connect(plug, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+    tell(helper, {ViewMessageKind::plugWindow,
+                  std::to_string(static_cast<unsigned long>(gtk_plug_get_id(GTK_PLUG(plug)))),
+                  {}});
 
     g_unix_fd_add(channel, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), onMessages,
                   &helper);
