@@ -5,7 +5,10 @@
 // by SOUSUO_LOOP_PROBE_FILE, one line each, written at once:
 //
 //   thread TID PROCESS      the first run inside gtk_main: the thread that runs it
-//   START_US LENGTH_US      a gap: the timer's last run before it and its length
+//   START_US LENGTH_US CPU_US
+//                           a gap: the timer's last run before it, its length, and the CPU time
+//                           the window thread used in it (near the length: the loop was busy in
+//                           handlers; near 0: it waited, or was not scheduled)
 //
 // Times are g_get_monotonic_time (CLOCK_MONOTONIC, the clock of Python's time.monotonic), so that
 // scripts/bench can line the gaps up with its keys and the results' beacons. Without the variable
@@ -18,6 +21,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace {
 
@@ -25,6 +29,7 @@ constexpr gint64 GapThresholdUs = 4000;
 
 int probeFile = -1;
 gint64 lastRun = 0;
+gint64 lastCpu = 0;
 bool threadWritten = false;
 
 void writeLine(const char* line, int length) {
@@ -33,8 +38,16 @@ void writeLine(const char* line, int length) {
     }
 }
 
+// The CPU time of the calling thread, in microseconds.
+gint64 threadCpuUs() {
+    timespec cpu{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    return static_cast<gint64>(cpu.tv_sec) * 1000000 + cpu.tv_nsec / 1000;
+}
+
 gboolean onTick(gpointer) {
     const gint64 now = g_get_monotonic_time();
+    const gint64 cpu = threadCpuUs();
     char line[64];
     if (!threadWritten && gtk_main_level() > 0 &&
         g_main_context_is_owner(g_main_context_default())) {
@@ -44,11 +57,13 @@ gboolean onTick(gpointer) {
                                 static_cast<long>(::gettid()), static_cast<long>(::getpid())));
     }
     if (lastRun != 0 && now - lastRun > GapThresholdUs) {
-        writeLine(line,
-                  std::snprintf(line, sizeof line, "%lld %lld\n", static_cast<long long>(lastRun),
-                                static_cast<long long>(now - lastRun)));
+        writeLine(line, std::snprintf(line, sizeof line, "%lld %lld %lld\n",
+                                      static_cast<long long>(lastRun),
+                                      static_cast<long long>(now - lastRun),
+                                      static_cast<long long>(cpu - lastCpu)));
     }
     lastRun = now;
+    lastCpu = cpu;
     return G_SOURCE_CONTINUE;
 }
 
