@@ -43,13 +43,10 @@ class OptionsTest(unittest.TestCase):
         self.assertEqual(run_without_display("--version").stdout.count("\n"), 3)
 
 
-class SingleStripTest(unittest.TestCase):
+class SingleStripTest(harness.SessionTest):
     @classmethod
     def setUpClass(cls):
-        cls.session = harness.XSession()
-        cls.addClassCleanup(cls.session.close)
-        cls.content = harness.RecordingServer(harness.CONTENT_PORT, harness.content_folder())
-        cls.addClassCleanup(cls.content.close)
+        super().setUpClass()
         cls.search = harness.RecordingServer(harness.SEARCH_PORT)
         cls.addClassCleanup(cls.search.close)
         cls.search.prefixes.append(("/baidu", (200, b"<html>results</html>", "text/html")))

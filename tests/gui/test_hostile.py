@@ -108,21 +108,15 @@ def web_processes(pid):
     return processes_named(pid, "WebKitWebProces")
 
 
-class HostilePagesTest(unittest.TestCase):
+class HostilePagesTest(harness.SessionTest):
     @classmethod
     def setUpClass(cls):
-        cls.session = harness.XSession()
-        cls.content = harness.RecordingServer(harness.CONTENT_PORT, harness.content_folder())
+        super().setUpClass()
         cls.search = harness.RecordingServer(harness.SEARCH_PORT)
+        cls.addClassCleanup(cls.search.close)
         cls.search.prefixes.append(("/baidu", results))
         cls.search.prefixes.append(("/file/", (200, b"evil", "text/plain")))
         cls.search.prefixes.append(("/attach", ATTACHMENT))
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.search.close()
-        cls.content.close()
-        cls.session.close()
 
     def setUp(self):
         with self.search.lock:
@@ -312,18 +306,8 @@ class HostilePagesTest(unittest.TestCase):
         self.wait_view(RED, "the next search's page")
 
 
-class UnreachableTest(unittest.TestCase):
+class UnreachableTest(harness.SessionTest):
     """No search server: the program's own page, in Chinese, with a retry link that works."""
-
-    @classmethod
-    def setUpClass(cls):
-        cls.session = harness.XSession()
-        cls.content = harness.RecordingServer(harness.CONTENT_PORT, harness.content_folder())
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.content.close()
-        cls.session.close()
 
     def test_a_failed_search_shows_the_programs_page_and_retries(self):
         program = harness.Program(self.session, harness.binary(), harness.folder_with_place())

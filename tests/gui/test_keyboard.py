@@ -30,14 +30,11 @@ def tree_interpreter():
     raise unittest.SkipTest("pyatspi is not installed")
 
 
-class KeyboardTest(unittest.TestCase):
+class KeyboardTest(harness.SessionTest):
     @classmethod
     def setUpClass(cls):
         cls.python = tree_interpreter()
-        cls.session = harness.XSession()
-        cls.addClassCleanup(cls.session.close)
-        cls.content = harness.RecordingServer(harness.CONTENT_PORT, harness.content_folder())
-        cls.addClassCleanup(cls.content.close)
+        super().setUpClass()
         cls.search = harness.RecordingServer(harness.SEARCH_PORT)
         cls.addClassCleanup(cls.search.close)
         cls.search.prefixes.append(("/baidu", lambda full: (

@@ -16,16 +16,7 @@ FIELD = (LEFT + 150, TOP + 16)
 QUIET = 2.5
 
 
-class WarmUpTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.session = harness.XSession()
-        cls.content = harness.RecordingServer(harness.CONTENT_PORT, harness.content_folder())
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.content.close()
-        cls.session.close()
+class WarmUpTest(harness.SessionTest):
 
     def move(self, x, y):
         self.session.run(["xdotool", "mousemove", "--sync", str(x), str(y)])

@@ -17,6 +17,7 @@
 
 #include "gtk/web_view_api.h"
 #include "search/view_messages.h"
+#include "transport/helper_protocol.h"
 
 namespace {
 
@@ -32,15 +33,10 @@ struct Helper {
 
 // The window reads promptly; a window that stops reading holds the helper, which has nothing
 // else to do for it.
+// A failed write means the window is gone: the read side then ends the helper.
 void tell(const Helper& helper, const ViewMessage& message) {
     const std::string bytes = sousuo::encodeViewMessage(message);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(helper.channel, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) return;  // the window is gone: the read side ends the helper
-        done += static_cast<std::size_t>(wrote);
-    }
+    sousuo::helper::writeAll(helper.channel, bytes.data(), bytes.size());
 }
 
 Helper& helperOf(void* context) { return *static_cast<Helper*>(context); }
