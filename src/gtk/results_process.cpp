@@ -1,6 +1,7 @@
 #include "gtk/results_process.h"
 
 #include <fcntl.h>
+#include <gdk/gdkx.h>
 #include <glib-unix.h>
 #include <gtk/gtkx.h>
 #include <signal.h>
@@ -60,6 +61,27 @@ RemoteView* remoteOf(GtkWidget* widget) {
 }
 
 void reap(GPid, gint, gpointer) {}
+
+// Drops are the window's: a dropped link or file is the user's own navigation, taken by the
+// results container. GtkSocket makes itself a proxy to its plug whenever the plug's window shows a
+// drop target, which would send drops to the helper, which refuses them; the helper removes that
+// mark, but the socket may have seen it first. The socket stops being a drop target after every
+// change of the mark, once GTK has handled it.
+gboolean dropProxyOff(gpointer socket) {
+    gtk_drag_dest_unset(GTK_WIDGET(socket));
+    g_object_unref(socket);
+    return G_SOURCE_REMOVE;
+}
+
+GdkFilterReturn watchDropMark(GdkXEvent* xevent, GdkEvent*, gpointer socket) {
+    const auto* event = static_cast<const XEvent*>(xevent);
+    if (event->type == PropertyNotify &&
+        event->xproperty.atom == gdk_x11_get_xatom_by_name_for_display(
+                                     gtk_widget_get_display(GTK_WIDGET(socket)), "XdndAware")) {
+        g_idle_add(dropProxyOff, g_object_ref(socket));
+    }
+    return GDK_FILTER_CONTINUE;
+}
 
 void dispatch(RemoteView& view, const ViewMessage& message) {
     const SousuoWebViewCallbacks& on = *view.callbacks;
@@ -203,6 +225,16 @@ GtkWidget* create(const SousuoWebViewCallbacks* callbacks) {
     // The helper ends with the widget, even while someone still holds a reference to it.
     g_signal_connect(socket, "destroy", G_CALLBACK(+[](GtkWidget* widget, gpointer) {
                          if (RemoteView* remote = remoteOf(widget)) remote->endHelper();
+                     }),
+                     nullptr);
+    g_signal_connect(socket, "plug-added", G_CALLBACK(+[](GtkSocket* widget, gpointer) {
+                         gtk_drag_dest_unset(GTK_WIDGET(widget));
+                     }),
+                     nullptr);
+    // Before the windows' own filters, which stop the events they handle.
+    gdk_window_add_filter(nullptr, watchDropMark, socket);
+    g_signal_connect(socket, "destroy", G_CALLBACK(+[](GtkWidget* widget, gpointer) {
+                         gdk_window_remove_filter(nullptr, watchDropMark, widget);
                      }),
                      nullptr);
     // A helper that dies takes its plug along; the socket stays for the next one.

@@ -42,9 +42,15 @@ def walk(node, depth=0, out=None):
     out = [] if out is None else out
     if node is None or depth > 12:
         return out
-    out.append(describe(node))
-    for index in range(node.childCount):
-        walk(node.getChildAtIndex(index), depth + 1, out)
+    # Below the results the tree crosses into the results helper and its page, whose nodes may
+    # go while they are read: such a node is left out, not the whole tree.
+    try:
+        out.append(describe(node))
+        children = [node.getChildAtIndex(index) for index in range(node.childCount)]
+    except Exception:
+        return out
+    for child in children:
+        walk(child, depth + 1, out)
     return out
 
 
