@@ -33,10 +33,15 @@ struct Target {
 // Left, top, width, height in property order.
 using Geometry = std::array<int, 4>;
 
+// The window's place or its size, whichever holds the property: the place may cost round trips
+// to the X server, the size costs none, and a search reads both often.
 Geometry windowGeometry(const Target& t) {
     Geometry geometry{};
-    std::tie(geometry[prop::left], geometry[prop::top]) = t.window.windowPlace();
-    std::tie(geometry[prop::width], geometry[prop::height]) = t.window.windowSize();
+    if (t.index == prop::left || t.index == prop::top) {
+        std::tie(geometry[prop::left], geometry[prop::top]) = t.window.windowPlace();
+    } else {
+        std::tie(geometry[prop::width], geometry[prop::height]) = t.window.windowSize();
+    }
     return geometry;
 }
 

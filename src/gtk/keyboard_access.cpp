@@ -11,17 +11,8 @@
 namespace sousuo::gtk {
 namespace {
 
-// The focus is shown in a colour of its own on the fixed colours of the strip. The strip's
-// colours are fixed as pairs: the window's face under the handle's black caption, black text and
-// caret on the query field's white, so a dark theme leaves every caption readable. The query
-// field's selection shows only while the field has the focus.
-constexpr const char* AccessCss = R"css(
-#mainWindow { background-color: #f0f0f0; color: #000000; }
-#queryEdit { caret-color: #000000; }
-#queryEdit selection { background-color: #3584e4; color: #ffffff; }
-#queryEdit:not(:focus) selection { background-color: transparent; color: #000000; }
-#queryEdit:focus { box-shadow: inset 0 0 0 1px #1c71d8; }
-)css";
+// The picture buttons' focus, in the colour the query field shows its focus in (the window's
+// style sheet, main_window.cpp).
 constexpr double FocusColour[3] = {0x1c / 255.0, 0x71 / 255.0, 0xd8 / 255.0};
 
 struct Button {
@@ -42,16 +33,6 @@ struct Roles {
 constexpr Roles LabelRoles[] = {
     {Control::dragLabel, ATK_ROLE_LABEL},
 };
-
-void installCss() {
-    GtkCssProvider* provider = gtk_css_provider_new();
-    gtk_css_provider_load_from_data(provider, AccessCss, -1, nullptr);
-    // Added after the window's own styles at the same priority, so these win where both speak.
-    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(),
-                                              GTK_STYLE_PROVIDER(provider),
-                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    g_object_unref(provider);
-}
 
 gboolean drawFocus(GtkWidget* widget, cairo_t* cr, gpointer) {
     if (!gtk_widget_has_visible_focus(widget)) return FALSE;
@@ -128,7 +109,6 @@ struct TabOrder {
 }  // namespace
 
 void makeStripAccessible(MainWindow& window, StripAccessHooks hooks) {
-    installCss();
     atk_object_set_name(gtk_widget_get_accessible(GTK_WIDGET(window.window())),
                         layoutOf(Control::mainWindow).accessibleName.data());
 

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <thread>
 #include <tuple>
+#include <utility>
 
 #include "core/charset.h"
 #include "gtk/screen_css.h"
@@ -13,16 +14,27 @@
 namespace sousuo::gtk {
 namespace {
 
+// The window's whole look in one style sheet, installed before the controls exist: rules of
+// equal priority cascade by specificity only within one sheet, and a sheet added later would
+// restyle every control.
 // Entries of the default theme are at least 34 pixels tall; the query field must fit 27. The
-// group box is a plain frame whose top edge lies above the window. Colours that must stay
-// readable in any theme are set with the keyboard access (keyboard_access.cpp).
+// group box is a plain frame whose top edge lies above the window.
+// The strip's colours are fixed as pairs, so a dark theme leaves every caption readable: the
+// window's face under the handle's black caption, black text and caret on the query field's
+// white. The query field's selection shows only while the field has the focus, and the focus
+// shows in a colour of its own (the picture buttons draw theirs, keyboard_access.cpp).
 constexpr const char* WindowCss = R"css(
+#mainWindow { background-color: #f0f0f0; color: #000000; }
 #queryEdit {
   min-height: 0; padding: 0 3px; margin: 0;
   border-width: 2px; border-style: inset; border-radius: 0;
   border-color: #808080 #ffffff #ffffff #808080;
   background: #ffffff; color: #000000; box-shadow: none;
+  caret-color: #000000;
 }
+#queryEdit selection { background-color: #3584e4; color: #ffffff; }
+#queryEdit:not(:focus) selection { background-color: transparent; color: #000000; }
+#queryEdit:focus { box-shadow: inset 0 0 0 1px #1c71d8; }
 #toolbarGroup > frame > border { border: 1px solid #a0a0a0; border-radius: 0; }
 )css";
 
@@ -177,12 +189,14 @@ void MainWindow::connectEvents() {
     gtk_widget_add_events(window_, GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK);
     g_signal_connect(window_, "enter-notify-event", G_CALLBACK(onCrossing), this);
     g_signal_connect(window_, "leave-notify-event", G_CALLBACK(onCrossing), this);
-    g_signal_connect(
-        window_, "map-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
-            static_cast<MainWindow*>(self)->pointer_.shown(PointerReturn::Clock::now());
-            return FALSE;
-        }),
-        this);
+    g_signal_connect(window_, "map-event",
+                     G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
+                         auto* mainWindow = static_cast<MainWindow*>(self);
+                         mainWindow->pointer_.shown(PointerReturn::Clock::now());
+                         if (auto work = std::exchange(mainWindow->afterFirstMap_, nullptr)) work();
+                         return FALSE;
+                     }),
+                     this);
 
     // A left press (not the release) on these controls runs their handler.
     static constexpr std::pair<Control, Event> Presses[] = {
@@ -396,6 +410,14 @@ void MainWindow::show() {
     gtk_widget_show(window_);
     gtk_window_present(GTK_WINDOW(window_));
     gtk_widget_grab_focus(queryEdit_);
+}
+
+void MainWindow::afterFirstMap(std::function<void()> work) {
+    if (window_ && gtk_widget_get_mapped(window_)) {
+        work();
+    } else {
+        afterFirstMap_ = std::move(work);
+    }
 }
 
 void MainWindow::destroy() {

@@ -64,6 +64,9 @@ public:
 
     /// Shows the window and puts the keyboard focus into queryEdit.
     void show();
+    /// Runs work once the window is first on the screen (at once if it already is), so that
+    /// what the strip does at start-up beyond showing itself does not hold its first map up.
+    void afterFirstMap(std::function<void()> work);
     /// Destroys the window; its destroy event is still reported to the sink.
     void destroy();
 
@@ -107,7 +110,8 @@ private:
     bool warmUpQueued_ = false;     // the engine starts on the next idle turn
     bool programWarmedUp_ = false;  // warmUp_ has been started
     PointerReturn pointer_;
-    bool destroyReported_ = false;  // the will-be-destroyed event comes at most once
+    bool destroyReported_ = false;         // the will-be-destroyed event comes at most once
+    std::function<void()> afterFirstMap_;  // runs at the window's first map
 };
 
 }  // namespace sousuo::gtk

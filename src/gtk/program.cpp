@@ -81,7 +81,13 @@ void Program::run(const ProgramSetup& setup) {
         // The current directory only matters for relative paths, and the program uses none.
     }
     context_.userConfigDir = g_get_user_config_dir();
-    context_.startStartupWorker = [this] { startStartupWorker(context_); };
+    // The start-up downloads begin once the strip is on the screen: their thread and helper
+    // would otherwise share the processor with the window's first showing.
+    context_.startStartupWorker = [this] {
+        mainWindow_->afterFirstMap([this] {
+            if (context_.endInProgress.load() == 0) startStartupWorker(context_);
+        });
+    };
     // The search button's pictures download in this process, on a thread of their own; the
     // start-up worker through the helper, so that the idle strip does not keep the downloads'
     // libraries.
@@ -98,6 +104,10 @@ void Program::run(const ProgramSetup& setup) {
     }
 
     if (!glChosenByUser) g_unsetenv("GDK_GL");  // not for the web engine's processes
+    // Pango reads the font configuration on a thread of its own from the moment the font map
+    // exists, and the first control that shows text waits for it. Made now, that reading runs
+    // beside GTK's theme loading instead of after it.
+    pango_cairo_font_map_get_default();
 
     // After GTK's start, which would set the X11 class to "Sousuo" from the program name.
     gdk_set_program_class("sousuo");

@@ -61,8 +61,16 @@ class StripLook:
 
     def test_the_drag_caption_stands_two_characters_over_two(self):
         program = self.start()
-        rows = harness.wait_for(lambda: (lambda r: r if ink_bands(r) else None)(
-            self.area(program, DRAG_LABEL)), what="the drag caption")
+        # The caption as drawn: ink that two reads in a row find the same (a read can come
+        # while the X server is still drawing the first frame).
+        reads = []
+
+        def settled_caption():
+            reads.append(self.area(program, DRAG_LABEL))
+            return reads[-1] if len(reads) > 1 and ink_bands(reads[-1]) and \
+                reads[-1] == reads[-2] else None
+
+        rows = harness.wait_for(settled_caption, what="the drag caption")
         bands = ink_bands(rows)
         self.assertEqual(len(bands), 2, f"lines of ink: {bands}")
         widths = [right - left + 1 for _, _, left, right in bands]
