@@ -192,6 +192,7 @@ void MainWindow::connectEvents() {
     g_signal_connect(window_, "map-event",
                      G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
                          auto* mainWindow = static_cast<MainWindow*>(self);
+                         mainWindow->knownPlace_.reset();
                          mainWindow->pointer_.shown(PointerReturn::Clock::now());
                          if (auto work = std::exchange(mainWindow->afterFirstMap_, nullptr)) work();
                          return FALSE;
@@ -224,6 +225,7 @@ void MainWindow::connectEvents() {
 
 gboolean MainWindow::onConfigure(GtkWidget*, GdkEvent*, gpointer self) {
     auto* mainWindow = static_cast<MainWindow*>(self);
+    mainWindow->knownPlace_.reset();
     if (mainWindow->holdTries_ <= 0 || !mainWindow->window_) return FALSE;
     int left = 0;
     int top = 0;
@@ -381,6 +383,7 @@ void MainWindow::setWindowSize(int width, int height) {
 }
 
 void MainWindow::moveWindow(int left, int top) {
+    knownPlace_.reset();
     gtk_window_move(GTK_WINDOW(window_), left, top);
     if (gtk_widget_get_mapped(window_)) {
         // The window manager moves the window later; until then it is held at its new corner,
@@ -393,10 +396,15 @@ void MainWindow::moveWindow(int left, int top) {
 
 std::pair<int, int> MainWindow::windowPlace() const {
     if (holdTries_ > 0) return {heldLeft_, heldTop_};
-    int left = 0;
-    int top = 0;
-    gtk_window_get_position(GTK_WINDOW(window_), &left, &top);
-    return {left, top};
+    // GTK asks the X server where a mapped window stands, several round trips that wait behind
+    // whatever the server is drawing; its answer holds until the window is configured again.
+    if (!knownPlace_) {
+        int left = 0;
+        int top = 0;
+        gtk_window_get_position(GTK_WINDOW(window_), &left, &top);
+        knownPlace_ = {left, top};
+    }
+    return *knownPlace_;
 }
 
 void MainWindow::show() {

@@ -7,6 +7,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/events.h"
@@ -107,6 +109,8 @@ private:
     int heldLeft_ = 0;
     int heldTop_ = 0;
     int holdTries_ = 0;
+    // Where the window stood when last asked, until it is next moved, mapped or configured.
+    mutable std::optional<std::pair<int, int>> knownPlace_;
     bool warmUpQueued_ = false;     // the engine starts on the next idle turn
     bool programWarmedUp_ = false;  // warmUp_ has been started
     PointerReturn pointer_;
