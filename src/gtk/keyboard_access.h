@@ -1,7 +1,8 @@
 #pragma once
 // The strip for keyboard users and assistive tools: the Tab order, picture buttons that take the
-// focus and answer Space and Enter, a visible focus on every control, fixed colours that no theme
-// can make unreadable, and the roles, names and actions that assistive tools read.
+// focus, answer Space and Enter and draw their focus, and the roles, names and actions that
+// assistive tools read. (The fixed colours that no theme can make unreadable, and the query
+// field's focus, are in the window's style sheet, main_window.cpp.)
 
 #include <functional>
 #include <string>
