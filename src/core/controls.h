@@ -46,7 +46,6 @@ enum Index : int {
     backColour = 9,
     picture = 10,
     displayMode = 11,
-    playAnimation = 12,
 };
 }  // namespace prop
 

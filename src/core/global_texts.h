@@ -1,6 +1,6 @@
 #pragma once
 // The three global texts of the program. Each starts empty, is replaced whole, and is released at
-// the end by releaseGlobalTexts.
+// the end of the program by the end sequence.
 
 #include <mutex>
 

@@ -20,7 +20,6 @@ public:
     void arm();
     /// Nothing runs until the next arm().
     void cancel();
-    bool armed() const { return source_ != 0; }
 
 private:
     static gboolean onTimeout(gpointer self);

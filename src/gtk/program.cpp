@@ -38,10 +38,9 @@ private:
     void searchFromCommandLine(const std::string& utf8Text);
     /// A later start's request: the strip comes to the user, and searches when asked to.
     void onLaterStart(const StripRequest& request);
-    [[noreturn]] void finish(int exitCode);
+    [[noreturn]] void finish(int exitCode, EndReason reason = EndReason::normal);
     [[noreturn]] void reportFatalError(std::int32_t code, std::string_view utf8Message);
 
-    EndRoutines routines_;
     ModuleFetcher fetcher_;
     GtkWindowAccess window_{[this](std::string_view message) { reportFatalError(0, message); }};
     GtkDesktop desktop_{[this](int exitCode) { finish(exitCode); }};
@@ -120,7 +119,6 @@ void Program::run(const ProgramSetup& setup) {
         std::fflush(stdout);
         _exit(0);
     }
-    routines_.add(releaseGlobalTexts);
 
     mainWindow_ = std::make_unique<MainWindow>(
         [this](Event event, const EventArgs& args) { dispatchEvent(context_, event, args); },
@@ -160,11 +158,10 @@ void Program::onLaterStart(const StripRequest& request) {
     if (request.search) searchFromCommandLine(*request.search);
 }
 
-void Program::finish(int exitCode) {
+void Program::finish(int exitCode, EndReason reason) {
     // A picture still downloading is forgotten, not waited for: the process ends below.
     pictures_.stop();
-    runEndSequence(context_, routines_,
-                   {.releaseLayout = {}, .destroyWindows = [this] { mainWindow_->destroy(); }});
+    runEndSequence(context_, reason, [this] { mainWindow_->destroy(); });
     std::fflush(stdout);
     std::fflush(stderr);
     // _exit: no static destructors run that a still-running start-up worker could touch.
@@ -175,8 +172,7 @@ void Program::reportFatalError(std::int32_t code, std::string_view utf8Message) 
     context_.endInProgress.fetch_add(1);
     runMessageBox(fatalErrorText(code, utf8Message), std::string(FatalErrorTitle),
                   GTK_MESSAGE_ERROR);
-    routines_.clear();  // the end routines do not run after a fatal error
-    finish(FatalExitCode);
+    finish(FatalExitCode, EndReason::fatalError);
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #pragma once
 // Every time-out and limit of a download, in one place.
 //
-// A fetch runs on the caller's thread, and the search button fetches on the window thread, so a
-// stalled or silent server must not hold that thread for long. With these values a server that
-// accepts and then says nothing releases the caller after about StallTimeout; one that never
-// answers the connection releases it after ConnectTimeout. Each redirect hop gets the same bounds.
+// A fetch runs on the caller's thread (the start-up worker's, the picture thread's), and a stalled
+// or silent server must not hold that thread for long. With these values a server that accepts and
+// then says nothing releases the caller after about StallTimeout; one that never answers the
+// connection releases it after ConnectTimeout. Each redirect hop gets the same bounds.
 
 #include <chrono>
 #include <cstddef>

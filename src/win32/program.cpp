@@ -45,10 +45,9 @@ public:
     [[noreturn]] void run(const Addresses& addresses);
 
 private:
-    [[noreturn]] void finish(int exitCode);
+    [[noreturn]] void finish(int exitCode, EndReason reason = EndReason::normal);
     [[noreturn]] void reportFatalError(std::string_view utf8Message);
 
-    EndRoutines routines_;
     WinInetFetcher fetcher_;
     WinWindowAccess window_{[this](std::string_view message) { reportFatalError(message); }};
     WinDesktop desktop_{[this](int exitCode) { finish(exitCode); }};
@@ -74,7 +73,6 @@ void Program::run(const Addresses& addresses) {
     context_.runDirectory = runDirectory();
     context_.userConfigDir = userConfigFolder();
     context_.startStartupWorker = [this] { startStartupWorker(context_); };
-    routines_.add(releaseGlobalTexts);
 
     mainWindow_ = std::make_unique<MainWindow>(
         [this](Event event, const EventArgs& args) { dispatchEvent(context_, event, args); });
@@ -98,12 +96,12 @@ void Program::run(const Addresses& addresses) {
     finish(0);
 }
 
-void Program::finish(int exitCode) {
+void Program::finish(int exitCode, EndReason reason) {
     // A picture still downloading is forgotten, not waited for: the process ends below.
     pictures_.stop();
-    runEndSequence(context_, routines_, {.releaseLayout = {}, .destroyWindows = [this] {
-                                             if (mainWindow_) mainWindow_->destroy();
-                                         }});
+    runEndSequence(context_, reason, [this] {
+        if (mainWindow_) mainWindow_->destroy();
+    });
     std::fflush(stdout);
     std::fflush(stderr);
     // _exit: no static destructors run that a still-running start-up worker could touch.
@@ -115,8 +113,7 @@ void Program::reportFatalError(std::string_view utf8Message) {
     const std::string text = fatalErrorText(0, utf8Message);
     MessageBoxW(nullptr, widen(text, Utf8CodePage).c_str(),
                 widen(FatalErrorTitle, Utf8CodePage).c_str(), MB_OK | MB_ICONERROR | MB_TOPMOST);
-    routines_.clear();  // the end routines do not run after a fatal error
-    finish(FatalExitCode);
+    finish(FatalExitCode, EndReason::fatalError);
 }
 
 }  // namespace

@@ -64,43 +64,26 @@ TEST(Clamping, PositionsSizesAndDisplayModes) {
     for (const Case& c : cases) EXPECT_EQ(c.clamp(c.in), c.out) << c.in;
 }
 
-void recordFirst(AppContext& context, std::int32_t position) {
-    context.texts.lastStatusText += "first" + std::to_string(position) + ";";
-}
-void recordSecond(AppContext& context, std::int32_t position) {
-    context.texts.lastStatusText += "second" + std::to_string(position) + ";";
-}
-
-TEST(EndSequence, RunsItsStepsInOrderAndRoutinesOnce) {
-    FakeApp app;
-    EndRoutines routines;
-    routines.add(recordFirst);
-    routines.add(recordSecond);
-    routines.add(recordFirst);  // listed once only
-    ASSERT_EQ(routines.size(), 2u);
-
-    std::vector<std::string> order;
-    const EndSequenceSteps steps{
-        .releaseLayout =
-            [&] { order.push_back("layout " + std::to_string(app.context.endInProgress)); },
-        .destroyWindows = [&] { order.push_back("destroy " + app.context.texts.lastStatusText); },
-    };
-    runEndSequence(app.context, routines, steps);
-    EXPECT_EQ(order, (std::vector<std::string>{"layout 1", "destroy first0;second1;"}));
-    EXPECT_EQ(routines.size(), 0u);
-}
-
-TEST(EndSequence, ReleaseGlobalTextsEmptiesAllThree) {
-    FakeApp app;
-    app.context.texts.encodedQuery = "%61";
-    app.context.texts.lastStatusText = "http://a/";
-    app.context.texts.setBannerLink("https://b/");
-    EndRoutines routines;
-    routines.add(releaseGlobalTexts);
-    runEndSequence(app.context, routines, {});
-    EXPECT_TRUE(app.context.texts.encodedQuery.empty());
-    EXPECT_TRUE(app.context.texts.lastStatusText.empty());
-    EXPECT_TRUE(app.context.texts.bannerLink().empty());
+TEST(EndSequence, RaisesTheEndFirstAndReleasesTheTextsUnlessFatal) {
+    const struct {
+        EndReason reason;
+        bool textsReleased;
+    } rows[] = {{EndReason::normal, true}, {EndReason::fatalError, false}};
+    for (const auto& row : rows) {
+        FakeApp app;
+        app.context.texts.encodedQuery = "%61";
+        app.context.texts.lastStatusText = "http://a/";
+        app.context.texts.setBannerLink("https://b/");
+        std::vector<std::string> order;
+        runEndSequence(app.context, row.reason, [&] {
+            order.push_back("destroy " + std::to_string(app.context.endInProgress) + " " +
+                            app.context.texts.lastStatusText);
+        });
+        const std::string left = row.textsReleased ? "" : "http://a/";
+        EXPECT_EQ(order, std::vector<std::string>{"destroy 1 " + left});
+        EXPECT_EQ(app.context.texts.encodedQuery.empty(), row.textsReleased);
+        EXPECT_EQ(app.context.texts.bannerLink().empty(), row.textsReleased);
+    }
 }
 
 TEST(FatalError, TextHoldsCodeAndMessageOnlyWhenGiven) {

@@ -4,8 +4,12 @@
 
 #include <string>
 
+#include "row_name.h"
+
 namespace sousuo {
 namespace {
+
+using testing::PrintTo;
 
 Bytes repeated(std::string_view unit, std::size_t times) {
     std::string text;

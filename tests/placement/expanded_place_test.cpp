@@ -8,10 +8,13 @@
 #include "app/events.h"
 #include "fake_window.h"
 #include "placement/ini_file.h"
+#include "row_name.h"
 #include "temp_folder.h"
 
 namespace sousuo {
 namespace {
+
+using testing::PrintTo;
 
 using testing::FakeApp;
 using testing::TempFolder;

@@ -4,8 +4,12 @@
 
 #include <string>
 
+#include "row_name.h"
+
 namespace sousuo {
 namespace {
+
+using testing::PrintTo;
 
 struct Split {
     const char* name;

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "fake_window.h"
+#include "row_name.h"
 
 namespace sousuo {
 namespace {
+
+using testing::PrintTo;
 
 using testing::FakeApp;
 using testing::FakeDesktop;

@@ -5,8 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "row_name.h"
+
 namespace sousuo {
 namespace {
+
+using testing::PrintTo;
 
 using std::chrono::milliseconds;
 
@@ -33,7 +37,7 @@ const Case Cases[] = {
     {"NothingBeforeTheStripIsShown", {{'e', 5000, false}}},
 };
 
-class PointerReturnTest : public testing::TestWithParam<Case> {};
+class PointerReturnTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(PointerReturnTest, TellsSignsApart) {
     PointerReturn pointer;
@@ -48,7 +52,7 @@ TEST_P(PointerReturnTest, TellsSignsApart) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Crossings, PointerReturnTest, testing::ValuesIn(Cases),
+INSTANTIATE_TEST_SUITE_P(Crossings, PointerReturnTest, ::testing::ValuesIn(Cases),
                          [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -5,9 +5,12 @@
 #include <string>
 
 #include "fake_window.h"
+#include "row_name.h"
 
 namespace sousuo {
 namespace {
+
+using testing::PrintTo;
 
 using testing::FakeApp;
 

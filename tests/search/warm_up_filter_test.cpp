@@ -5,8 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "row_name.h"
+
 namespace sousuo {
 namespace {
+
+using testing::PrintTo;
 
 // One step: "warm-up", "navigate", or "done <address>" (a completed navigation; the result says
 // whether it reached the handlers).

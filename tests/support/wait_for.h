@@ -7,12 +7,12 @@
 
 namespace sousuo::testing {
 
-/// Polls the condition until it holds; false when ten seconds passed first.
+/// Polls the condition every millisecond until it holds; false when ten seconds passed first.
 inline bool waitFor(const std::function<bool()>& condition) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
 }

@@ -16,11 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "row_name.h"
 #include "test_http_server.h"
 #include "transport/fetch_limits.h"
 
 namespace sousuo {
 namespace {
+
+using testing::PrintTo;
 
 using testing::patternBytes;
 using testing::Reply;
