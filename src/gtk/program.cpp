@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "app/end_sequence.h"
 #include "app/events.h"
@@ -22,6 +23,7 @@
 #include "remote/link_opening.h"
 #include "remote/startup_content_loader.h"
 #include "search/search_command.h"
+#include "transport/content_file_fetcher.h"
 #include "transport/helper_fetcher.h"
 #include "transport/helper_protocol.h"
 #include "transport/module_fetcher.h"
@@ -31,6 +33,7 @@ namespace {
 
 class Program {
 public:
+    explicit Program(bool packagedContent, const Text& contentBaseUrl);
     [[noreturn]] void run(const ProgramSetup& setup);
 
 private:
@@ -41,7 +44,10 @@ private:
     [[noreturn]] void finish(int exitCode, EndReason reason = EndReason::normal);
     [[noreturn]] void reportFatalError(std::int32_t code, std::string_view utf8Message);
 
-    ModuleFetcher fetcher_;
+    ModuleFetcher downloads_;
+    // Built for the packaged content: its files, read in place of every download.
+    std::optional<ContentFileFetcher> contentFiles_;
+    Fetcher& fetcher_;
     GtkWindowAccess window_{[this](std::string_view message) { reportFatalError(0, message); }};
     GtkDesktop desktop_{[this](int exitCode) { finish(exitCode); }};
     PictureDownloadThread pictures_{fetcher_, window_};
@@ -49,6 +55,12 @@ private:
     std::unique_ptr<MainWindow> mainWindow_;
     std::unique_ptr<SingleInstance> instance_;
 };
+
+Program::Program(bool packagedContent, const Text& contentBaseUrl)
+    : contentFiles_(packagedContent ? std::make_optional<ContentFileFetcher>(contentBaseUrl,
+                                                                             findContentFolder())
+                                    : std::nullopt),
+      fetcher_(contentFiles_ ? static_cast<Fetcher&>(*contentFiles_) : downloads_) {}
 
 void Program::run(const ProgramSetup& setup) {
     const Addresses& addresses = setup.addresses;
@@ -89,10 +101,12 @@ void Program::run(const ProgramSetup& setup) {
     };
     // The search button's pictures download in this process, on a thread of their own; the
     // start-up worker through the helper, so that the idle strip does not keep the downloads'
-    // libraries.
-    context_.openStartupFetcher = [this]() -> std::unique_ptr<Fetcher> {
-        return std::make_unique<HelperFetcher>(findProgramFile(helper::HelperName), fetcher_);
-    };
+    // libraries. The packaged content's files need neither.
+    if (!contentFiles_) {
+        context_.openStartupFetcher = [this]() -> std::unique_ptr<Fetcher> {
+            return std::make_unique<HelperFetcher>(findProgramFile(helper::HelperName), downloads_);
+        };
+    }
 
     if (!gtk_init_check(nullptr, nullptr)) {
         const char* display = std::getenv("DISPLAY");
@@ -123,7 +137,9 @@ void Program::run(const ProgramSetup& setup) {
     mainWindow_ = std::make_unique<MainWindow>(
         [this](Event event, const EventArgs& args) { dispatchEvent(context_, event, args); },
         // A search downloads its busy picture first thing: have the download module in by then.
-        [this] { fetcher_.load(); });
+        [this] {
+            if (!contentFiles_) downloads_.load();
+        });
     window_.attach(mainWindow_.get());
     desktop_.attach(mainWindow_.get());
     makeStripAccessible(
@@ -179,7 +195,7 @@ void Program::reportFatalError(std::int32_t code, std::string_view utf8Message) 
 
 void runProgram(const ProgramSetup& setup) {
     // Lives until the process ends: the program always leaves through _exit.
-    static Program program;
+    static Program program(setup.packagedContent, setup.addresses.contentBaseUrl);
     program.run(setup);
 }
 

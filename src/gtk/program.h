@@ -14,6 +14,9 @@ struct ProgramSetup {
     std::string applicationId;
     /// The command-line arguments, without the program's name.
     std::vector<std::string> arguments;
+    /// The content is read from the packaged files instead of downloaded (a package built for
+    /// the default content address), so no other user's server can stand in for it.
+    bool packagedContent = false;
 };
 
 /// Runs the whole program; never returns (the process ends with its exit code). Answers --help,

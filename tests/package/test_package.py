@@ -1,16 +1,20 @@
-"""The Debian package: built by scripts/package for the loopback content server, unpacked with
+"""The Debian package: built by scripts/package for the default content address, unpacked with
 dpkg -x into a scratch root, and checked the way a desktop and a user meet it: the control fields,
-the files where the desktop looks for them, the menu entry, and the installed program under Xvfb.
+the files where the desktop looks for them, the menu entry, and the installed program under Xvfb,
+for one user and for two at once.
 """
 
 import os
 import filecmp
+import io
+import pwd
 import re
 import shutil
 import socket
 import struct
 import subprocess
 import sys
+import tarfile
 import tempfile
 import unittest
 
@@ -24,6 +28,8 @@ CENTRED = ((harness.SCREEN_WIDTH - 455) // 2, (harness.SCREEN_HEIGHT - 33) // 2)
 # The run-time libraries that the program and its results helper cannot start without.
 REQUIRED_DEPENDS = ("libc6", "libstdc++6", "libgtk-3-0", "libglib2.0-0", "libwebkit2gtk-4.1-0",
                     "libcurl4", "libjpeg62-turbo", "libpng16-16", "libgdk-pixbuf-2.0-0")
+# The web engine's sandbox, which every package depends on.
+SANDBOX_DEPENDS = ("bubblewrap", "xdg-dbus-proxy")
 # The user that runs the installed copy when the test runs as root: root may write anywhere, so
 # only another user meets the installed program's folder as read-only.
 UNPRIVILEGED_ID = 65534
@@ -31,8 +37,8 @@ UNPRIVILEGED_ID = 65534
 CONTENT_FILES = ("index.html", "sousuo/AD.txt", "sousuo/banben.txt", "sousuo/guanbi.jpg",
                  "sousuo/huanyuan.jpg", "sousuo/sousuo1.jpg", "sousuo/sousuo2.jpg",
                  "sousuo/xxbt.txt", "sousuo/xxnr.txt")
-# The package is built for the default content address, so it brings its own content server,
-# which listens here.
+# The package is built for the default content address, which it reads from its own files: a
+# server on this port, whoever runs it, is never asked.
 LOCAL_CONTENT_PORT = 8731
 
 
@@ -75,28 +81,25 @@ def desktop_entry(path):
     return entry
 
 
-def local_content_server_files():
-    """The package's files of the local content server, as dpkg-deb -c lists them (path: mode)."""
-    files = {
-        "/usr/libexec/sousuo/sousuo-content-server": "-rwxr-xr-x",
-        "/usr/lib/systemd/user/sousuo-content.socket": "-rw-r--r--",
-        "/usr/lib/systemd/user/sousuo-content.service": "-rw-r--r--",
-        "/usr/lib/systemd/user/sockets.target.wants/sousuo-content.socket"
-        " -> ../sousuo-content.socket": "lrwxrwxrwx",
-    }
-    for name in CONTENT_FILES:
-        files["/usr/share/sousuo/content/" + name] = "-rw-r--r--"
-    return files
+def packaged_content_files():
+    """The package's content files, as dpkg-deb -c lists them (path: mode)."""
+    return {"/usr/share/sousuo/content/" + name: "-rw-r--r--" for name in CONTENT_FILES}
+
+
+def depends_of(line):
+    """The package names of a Depends line."""
+    return {re.split(r"[ (]", item.strip())[0] for item in line.split(",")}
 
 
 class Unpacked:
     """The package built once for this module and unpacked into a scratch root."""
-    deb = root = bindir = program = module_dir = None
+    deb = build_dir = root = bindir = program = module_dir = None
 
 
 def setUpModule():
     build_dir = os.environ.get("SOUSUO_PACKAGE_BUILD_DIR",
                                os.path.join(harness.REPO, "build-package-test"))
+    Unpacked.build_dir = build_dir
     Unpacked.deb = build_package(build_dir)
     multiarch = output_of(["dpkg-architecture", "-qDEB_HOST_MULTIARCH"]).strip()
     Unpacked.root = tempfile.mkdtemp(prefix="sousuo-root-")
@@ -122,10 +125,11 @@ class PackageTest(unittest.TestCase, Unpacked):
         self.assertEqual(self.field("Version"), "1.0")
         self.assertEqual(self.field("Architecture"),
                          output_of(["dpkg", "--print-architecture"]).strip())
-        depends = {re.split(r"[ (]", item.strip())[0]
-                   for item in self.field("Depends").split(",")}
-        for package in REQUIRED_DEPENDS:
+        depends = depends_of(self.field("Depends"))
+        for package in REQUIRED_DEPENDS + SANDBOX_DEPENDS:
             self.assertIn(package, depends)
+        # The content is read from the package's files: no interpreter for a server.
+        self.assertNotIn("python3", depends)
         # The project's own addresses, never a loopback or local one.
         for name in ("Homepage", "Maintainer"):
             with self.subTest(field=name):
@@ -137,6 +141,14 @@ class PackageTest(unittest.TestCase, Unpacked):
                                     self.deb], capture_output=True, text=True)
         self.assertEqual(simulated.returncode, 0, simulated.stdout + simulated.stderr)
         self.assertRegex(simulated.stdout, r"(?m)^Inst sousuo ")
+
+    def test_no_maintainer_scripts(self):
+        # Nothing to start or stop in the users' sessions: the package only puts files in place.
+        control = subprocess.run(["dpkg-deb", "--ctrl-tarfile", self.deb], check=True,
+                                 capture_output=True).stdout
+        with tarfile.open(fileobj=io.BytesIO(control)) as members:
+            names = {os.path.basename(member.name) for member in members if member.isfile()}
+        self.assertEqual(names, {"control", "md5sums"})
 
     def test_files_are_where_the_desktop_looks_and_nothing_else_is_shipped(self):
         listing = output_of(["dpkg-deb", "-c", self.deb])
@@ -162,8 +174,12 @@ class PackageTest(unittest.TestCase, Unpacked):
         }
         for size in ICON_SIZES:
             expected["/usr/share/icons/hicolor/%dx%d/apps/sousuo.png" % (size, size)] = "-rw-r--r--"
-        expected.update(local_content_server_files())
+        expected.update(packaged_content_files())
         self.assertEqual(files, expected)
+        for name in CONTENT_FILES:
+            self.assertTrue(filecmp.cmp(os.path.join(harness.content_folder(), name),
+                                        os.path.join(self.root, "usr/share/sousuo/content", name),
+                                        shallow=False), name)
         for size in ICON_SIZES:
             path = os.path.join(self.root, "usr/share/icons/hicolor/%dx%d/apps/sousuo.png"
                                 % (size, size))
@@ -205,6 +221,33 @@ class PackageTest(unittest.TestCase, Unpacked):
             dynamic = output_of(["readelf", "-d", path])
             self.assertNotIn("RPATH", dynamic)
             self.assertNotIn("RUNPATH", dynamic)
+
+
+    def test_only_the_package_for_the_default_address_reads_installed_content(self):
+        # This package's program is built to read the installed content.
+        with open(os.path.join(self.build_dir, "src/gtk/CMakeFiles/sousuo.dir/flags.make")) as f:
+            self.assertIn("SOUSUO_READS_PACKAGED_CONTENT", f.read())
+        # One for an operator's server, configured as scripts/package configures it, installs no
+        # content, builds a program that downloads it, and depends on the sandbox all the same.
+        build = tempfile.mkdtemp(prefix="sousuo-operator-")
+        self.addCleanup(shutil.rmtree, build, ignore_errors=True)
+        subprocess.run(["cmake", "-S", harness.REPO, "-B", build, "-DCMAKE_INSTALL_PREFIX=/usr",
+                        "-DSOUSUO_TESTS=OFF", "-DSOUSUO_PACKAGED_CONTENT=ON",
+                        "-DSOUSUO_CONTENT_BASE_URL=https://sousuo.example.org"],
+                       check=True, capture_output=True)
+        # The install scripts name every file the package would hold.
+        scripts = ""
+        for folder, _dirs, names in os.walk(build):
+            if "cmake_install.cmake" in names:
+                with open(os.path.join(folder, "cmake_install.cmake")) as script:
+                    scripts += script.read()
+        self.assertIn("/applications", scripts)
+        self.assertNotIn("/sousuo/content", scripts)
+        with open(os.path.join(build, "src/gtk/CMakeFiles/sousuo.dir/flags.make")) as f:
+            self.assertNotIn("SOUSUO_READS_PACKAGED_CONTENT", f.read())
+        with open(os.path.join(build, "CPackConfig.cmake")) as f:
+            depends = re.search(r'set\(CPACK_DEBIAN_PACKAGE_DEPENDS "([^"]*)"\)', f.read())
+        self.assertTrue(set(SANDBOX_DEPENDS) <= depends_of(depends.group(1)), depends.group(1))
 
 
 def elf_facts(path):
@@ -286,18 +329,10 @@ class DistributionTest(unittest.TestCase, Unpacked):
                          % (LOCAL_CONTENT_PORT, harness.SEARCH_PORT))
 
 
-def content_server():
-    """The loopback content server, or None while another run still holds its port."""
-    try:
-        return harness.RecordingServer(LOCAL_CONTENT_PORT, harness.content_folder())
-    except OSError:
-        return None
-
-
-def running_user():
-    """The Popen options that run a process as the test's unprivileged user."""
+def running_user(uid=UNPRIVILEGED_ID):
+    """The Popen options that run a process as the test's unprivileged user (or the given one)."""
     if os.geteuid() == 0:
-        return dict(user=UNPRIVILEGED_ID, group=UNPRIVILEGED_ID, extra_groups=[])
+        return dict(user=uid, group=uid, extra_groups=[])
     return {}
 
 
@@ -305,18 +340,44 @@ class InstalledProgram(harness.Program):
     """The unpacked program run where it was installed (no copy), as a user who cannot write its
     folder, with its output kept in a folder of the test's own."""
 
-    def __init__(self, session, path, env, log_folder, args=()):
+    def __init__(self, session, path, env, log_folder, args=(), uid=UNPRIVILEGED_ID):
         self.session = session
         self.folder = log_folder
         self.path = path
         self.log = open(os.path.join(log_folder, "output.log"), "ab")
         self.process = subprocess.Popen([path, *args], env=env, cwd="/", stdout=self.log,
-                                        stderr=self.log, **running_user())
+                                        stderr=self.log, **running_user(uid))
         self.window = None
+
+    def wait_dressed(self):
+        """Waits until the three buttons show pictures: their pixels differ from the strip's."""
+        def dressed():
+            left, top, _, _ = self.geometry()
+            row = self.session.pixels(left, top + 18, 455, 1)[0]
+            return all(row[x] != row[350] for x in (12, 366, 402))
+        harness.wait_for(dressed, what="pictures on the three buttons: " + self.output())
+
+    def wait_startup_worker_done(self):
+        """Waits until the start-up worker has ended. It is the one thread of the program that
+        GLib does not name (it keeps the name "sousuo" of the main thread); an update message
+        would keep it waiting until the message is closed."""
+        pid = self.process.pid
+
+        def unnamed_threads():
+            names = []
+            for task in os.listdir("/proc/%d/task" % pid):
+                try:
+                    with open("/proc/%d/task/%s/comm" % (pid, task)) as comm:
+                        names.append(comm.read().strip())
+                except FileNotFoundError:
+                    pass  # a thread that just ended
+            return names.count("sousuo")
+        harness.wait_for(lambda: unnamed_threads() == 1, what="the start-up worker to finish: "
+                         + self.output())
 
 
 class InstalledProgramTest(unittest.TestCase, Unpacked):
-    """The program from the unpacked package starts against the loopback content server and keeps
+    """The program from the unpacked package starts dressed with the packaged content and keeps
     its place in the user's configuration folder, since its own folder is not writable."""
 
     @classmethod
@@ -325,9 +386,6 @@ class InstalledProgramTest(unittest.TestCase, Unpacked):
             os.chmod(cls.bindir, 0o555)
         cls.session = harness.XSession()
         cls.addClassCleanup(cls.session.close)
-        cls.content = harness.wait_for(content_server, timeout=120, interval=0.5,
-                                       what="the content port to be free")
-        cls.addClassCleanup(cls.content.close)
 
     def setUp(self):
         # A home of the running user's own, with XDG folders inside it.
@@ -351,14 +409,13 @@ class InstalledProgramTest(unittest.TestCase, Unpacked):
         program.wait_window()
         return program
 
-    def test_starts_with_the_menu_entry_window_class_and_loads_the_content(self):
+    def test_starts_with_the_menu_entry_window_class_dressed_from_the_packaged_content(self):
         program = self.start()
         program.wait_geometry(CENTRED + (455, 33))
         self.assertIn('"sousuo"', program.property("WM_CLASS"))
-        harness.wait_for(
-            lambda: {"/sousuo/guanbi.jpg", "/sousuo/AD.txt", "/sousuo/xxbt.txt"}
-            <= set(self.content.paths()),
-            what="the start-up downloads from the loopback content server")
+        program.wait_dressed()
+        program.wait_startup_worker_done()
+        self.assertEqual(program.visible_windows(), [program.window])
         program.activate()
         program.key("alt+F4")
         self.assertEqual(program.wait_exit(), 0)
@@ -432,235 +489,121 @@ class InstalledProgramTest(unittest.TestCase, Unpacked):
         self.assertFalse(os.path.exists(os.path.join(root, "usr/share/sousuo")))
 
 
-def free_port():
+
+def unused_ids(count):
+    """User ids that no account of this machine has: throw-away users that need no clean-up."""
+    found = []
+    for uid in range(61000, 65000):
+        try:
+            pwd.getpwuid(uid)
+        except KeyError:
+            found.append(uid)
+            if len(found) == count:
+                return found
+    raise AssertionError("no unused user ids")
+
+
+def port_free(port):
     with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
+        probe.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        try:
+            probe.bind(("127.0.0.1", port))
+            return True
+        except OSError:
+            return False
 
 
-def listening_socket(port=0):
-    listening = socket.socket()
-    listening.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    listening.bind(("127.0.0.1", port))
-    listening.listen(64)
-    return listening
+def body_of(port, path):
+    """The body of one GET on the loopback port, or None when nothing answers."""
+    try:
+        with socket.create_connection(("127.0.0.1", port), timeout=10) as client:
+            client.sendall(b"GET " + path.encode() + b" HTTP/1.0\r\n\r\n")
+            answer = b""
+            while chunk := client.recv(65536):
+                answer += chunk
+    except OSError:
+        return None
+    return answer.partition(b"\r\n\r\n")[2]
 
 
-def get(port, path, connection=None):
-    """One HTTP/1.0 GET, read to the end: (status, headers with lower-case names, body)."""
-    with connection or socket.create_connection(("127.0.0.1", port), timeout=10) as client:
-        client.sendall(b"GET " + path.encode() + b" HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n")
-        answer = b""
-        while chunk := client.recv(65536):
-            answer += chunk
-    head, _, body = answer.partition(b"\r\n\r\n")
-    lines = head.decode("iso-8859-1").split("\r\n")
-    headers = dict((name.lower(), value.strip()) for name, _, value in
-                   (line.partition(":") for line in lines[1:]))
-    return int(lines[0].split()[1]), headers, body
+@unittest.skipUnless(os.geteuid() == 0, "two users need root to switch ids")
+class TwoUsersTest(unittest.TestCase, Unpacked):
+    """Two users, each with an id, a home and a display of their own, start the installed strip at
+    the same time while a process of the first listens on the default content address with a
+    version marker and banner of its own: both strips are dressed from the package's files, and
+    that process is never asked."""
 
+    def setUp(self):
+        self.first, self.second = unused_ids(2)
 
-def as_user():
-    """Popen arguments that run a child as the unprivileged user when the test runs as root."""
-    if os.geteuid() == 0:
-        return dict(user=UNPRIVILEGED_ID, group=UNPRIVILEGED_ID, extra_groups=[])
-    return {}
+    def user(self, uid):
+        """A display and a home for the user: the environment the strip runs in."""
+        session = harness.XSession()
+        self.addCleanup(session.close)
+        home = tempfile.mkdtemp(prefix="sousuo-user%d-" % uid)
+        self.addCleanup(shutil.rmtree, home, ignore_errors=True)
+        env = dict(session.env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
+                   XDG_DATA_HOME=os.path.join(home, "data"),
+                   XDG_CACHE_HOME=os.path.join(home, "cache"),
+                   XDG_RUNTIME_DIR=os.path.join(home, "runtime"))
+        os.mkdir(env["XDG_RUNTIME_DIR"], 0o700)
+        for folder in (home, env["XDG_RUNTIME_DIR"]):
+            os.chown(folder, uid, uid)
+        return session, env
 
+    def other_content_server(self):
+        """The first user's server on the content port: another marker, banner and message, and
+        no pictures. Returns its request log."""
+        folder = tempfile.mkdtemp(prefix="sousuo-other-content-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        os.mkdir(os.path.join(folder, "sousuo"))
+        for name, body in (("banben.txt", b"2.0"), ("xxbt.txt", b"update"),
+                           ("xxnr.txt", b"please update"),
+                           ("AD.txt", b"click#WZ:https://other.example/")):
+            with open(os.path.join(folder, "sousuo", name), "wb") as f:
+                f.write(body)
+        for path in (folder, os.path.join(folder, "sousuo")):
+            os.chown(path, self.first, self.first)
+        harness.wait_for(lambda: port_free(LOCAL_CONTENT_PORT), timeout=120, interval=0.5,
+                         what="the content port to be free")
+        log = tempfile.TemporaryFile()
+        self.addCleanup(log.close)
+        server = subprocess.Popen(["python3", "-m", "http.server", "--bind", "127.0.0.1",
+                                   "--directory", folder, str(LOCAL_CONTENT_PORT)],
+                                  stdout=subprocess.DEVNULL, stderr=log,
+                                  **running_user(self.first))
+        self.addCleanup(server.wait)
+        self.addCleanup(server.kill)
+        harness.wait_for(lambda: body_of(LOCAL_CONTENT_PORT, "/sousuo/banben.txt") == b"2.0",
+                         what="the first user's server")
+        return server, log
 
-class LocalServer:
-    """The unpacked package's content server run the way its socket unit runs it: the unit's
-    command, with a listening socket of the test passed as systemd passes it (file descriptor 3,
-    LISTEN_FDS=1, LISTEN_PID set to the server's own process by the exec of a shell)."""
-
-    def __init__(self, root, listening, *arguments):
-        with open(os.path.join(root, "usr/lib/systemd/user/sousuo-content.service")) as unit:
-            command = [line.split("=", 1)[1].strip() for line in unit
-                       if line.startswith("ExecStart=")]
-        argv = [root + command[0]] + list(arguments)
-        fd = listening.fileno()
-        move = "" if fd == 3 else "exec 3<&%d %d<&-; " % (fd, fd)
-        self.process = subprocess.Popen(
-            ["sh", "-c", move + 'LISTEN_FDS=1 LISTEN_PID=$$ exec "$@"', "sh"] + argv,
-            pass_fds=[fd], env={"PATH": "/usr/bin:/bin"}, stderr=subprocess.PIPE, **as_user())
-
-    def close(self):
-        if self.process.poll() is None:
-            self.process.kill()
-        self.process.communicate()
-
-
-class LocalContentServerTest(unittest.TestCase, Unpacked):
-    """The package's own content server: its units, its answers next to scripts/content-server's,
-    and its life on a socket that systemd holds."""
-
-    @classmethod
-    def setUpClass(cls):
-        cls.listening = listening_socket()
-        cls.addClassCleanup(cls.listening.close)
-        cls.port = cls.listening.getsockname()[1]
-        cls.server = LocalServer(cls.root, cls.listening)
-        cls.addClassCleanup(cls.server.close)
-        cls.reference_port = free_port()
-        reference = subprocess.Popen(
-            [os.path.join(harness.REPO, "scripts", "content-server"), str(cls.reference_port)],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        cls.addClassCleanup(lambda: (reference.terminate(), reference.wait()))
-
-        def answering():
-            try:
-                socket.create_connection(("127.0.0.1", cls.reference_port), 1).close()
-                return True
-            except OSError:
-                return False
-        harness.wait_for(answering, what="scripts/content-server")
-
-    def test_units_listen_on_the_content_address_for_every_user(self):
-        units = os.path.join(self.root, "usr/lib/systemd/user")
-        with open(os.path.join(units, "sousuo-content.socket")) as unit:
-            self.assertIn("ListenStream=127.0.0.1:%d\n" % LOCAL_CONTENT_PORT, unit.read())
-        wanted = os.path.join(units, "sockets.target.wants", "sousuo-content.socket")
-        self.assertEqual(os.path.realpath(wanted),
-                         os.path.realpath(os.path.join(units, "sousuo-content.socket")))
-        self.assertIn("python3", [re.split(r"[ (]", item.strip())[0]
-                                  for item in PackageTest.field(self, "Depends").split(",")])
-        for name in CONTENT_FILES:
-            self.assertTrue(filecmp.cmp(os.path.join(harness.content_folder(), name),
-                                        os.path.join(self.root, "usr/share/sousuo/content", name),
-                                        shallow=False), name)
-        # systemd reads both units without a complaint (a copy whose command is the unpacked one).
-        copies = tempfile.mkdtemp(prefix="sousuo-units-")
-        self.addCleanup(shutil.rmtree, copies)
-        for name in ("sousuo-content.socket", "sousuo-content.service"):
-            with open(os.path.join(units, name)) as unit:
-                text = unit.read().replace("ExecStart=/usr/", "ExecStart=%s/usr/" % self.root)
-            with open(os.path.join(copies, name), "w") as copy:
-                copy.write(text)
-        verified = subprocess.run(["systemd-analyze", "verify", "--man=no",
-                                   os.path.join(copies, "sousuo-content.socket"),
-                                   os.path.join(copies, "sousuo-content.service")],
-                                  capture_output=True, text=True)
-        self.assertEqual((verified.returncode, verified.stdout + verified.stderr), (0, ""))
-
-    def test_answers_files_and_missing_paths_as_scripts_content_server_does(self):
-        paths = ["/", "/index.html", "/sousuo/AD.txt?from=strip", "/sousuo", "/missing.txt",
-                 "/sousuo/missing.jpg", "/sousuo/AD.txt/"]
-        paths += ["/" + name for name in CONTENT_FILES]
-        for path in paths:
-            with self.subTest(path=path):
-                status, headers, body = get(self.port, path)
-                expected_status, expected_headers, expected_body = get(self.reference_port, path)
-                self.assertEqual(status, expected_status)
-                self.assertEqual(body, expected_body)
-                for name in ("content-length", "content-type", "location"):
-                    self.assertEqual(headers.get(name), expected_headers.get(name), name)
-                self.assertEqual(headers.get("content-length"), str(len(body)))
-
-    def test_refuses_listings_dot_segments_and_what_lies_outside_the_content(self):
-        content = os.path.join(self.root, "usr/share/sousuo/content")
-        # A link out of the content folder, as a careless edit of the installed files might leave.
-        link = os.path.join(content, "sousuo", "outside.txt")
-        os.symlink("/etc/passwd", link)
-        self.addCleanup(os.remove, link)
-        for path in ("/sousuo/", "/sousuo/../index.html", "/sousuo/%2e%2e/index.html",
-                     "/sousuo/%2E%2E/%2e%2e/etc/passwd", "/sousuo/..%2fAD.txt",
-                     "/./sousuo/AD.txt", "/sousuo/%2e/AD.txt", "/../../etc/passwd",
-                     "/sousuo/outside.txt", "/sousuo/AD.txt%00.jpg"):
-            with self.subTest(path=path):
-                status, _headers, body = get(self.port, path)
-                self.assertEqual(status, 404)
-                self.assertNotIn(b"AD.txt", body)
-                self.assertNotIn(b"root:", body)
-
-    def test_ends_when_idle_and_the_next_connection_waits_on_the_socket(self):
-        listening = listening_socket()
-        self.addCleanup(listening.close)
-        port = listening.getsockname()[1]
-        first = LocalServer(self.root, listening, "--idle-seconds", "1")
-        self.addCleanup(first.close)
-        self.assertEqual(get(port, "/sousuo/banben.txt")[2], b"1.0")
-        self.assertEqual(first.process.wait(timeout=30), 0)
-        # Nobody accepts now; systemd would start the server again for this waiting connection.
-        waiting = socket.create_connection(("127.0.0.1", port), timeout=10)
-        second = LocalServer(self.root, listening, "--idle-seconds", "1")
-        self.addCleanup(second.close)
-        self.assertEqual(get(port, "/sousuo/banben.txt", waiting)[2], b"1.0")
-        self.assertEqual(second.process.wait(timeout=30), 0)
-
-    def test_a_build_for_an_operator_server_installs_no_local_server(self):
-        build = tempfile.mkdtemp(prefix="sousuo-operator-")
-        self.addCleanup(shutil.rmtree, build, ignore_errors=True)
-        subprocess.run(["cmake", "-S", harness.REPO, "-B", build, "-DCMAKE_INSTALL_PREFIX=/usr",
-                        "-DSOUSUO_TESTS=OFF",
-                        "-DSOUSUO_CONTENT_BASE_URL=https://sousuo.example.org"],
-                       check=True, capture_output=True)
-        # The install scripts name every file the package would hold.
-        scripts = ""
-        for folder, _dirs, names in os.walk(build):
-            if "cmake_install.cmake" in names:
-                with open(os.path.join(folder, "cmake_install.cmake")) as script:
-                    scripts += script.read()
-        self.assertIn("/applications", scripts)
-        for part in ("sousuo-content", "systemd", "/sousuo/content"):
-            self.assertNotIn(part, scripts)
-
-    def test_will_not_start_without_a_passed_socket(self):
-        with open(os.path.join(self.root, "usr/lib/systemd/user/sousuo-content.service")) as unit:
-            command = [line.split("=", 1)[1].strip() for line in unit
-                       if line.startswith("ExecStart=")][0]
-        for environment in ({}, {"LISTEN_FDS": "1", "LISTEN_PID": "1"}):
-            with self.subTest(environment=environment):
-                result = subprocess.run([self.root + command], env=environment,
-                                        capture_output=True, text=True, timeout=30)
-                self.assertEqual(result.returncode, 2, result.stderr)
-                self.assertIn("LISTEN_FDS", result.stderr)
-
-
-class InstalledWithItsServerTest(unittest.TestCase, Unpacked):
-    """The installed program as a new user meets it: no server but the package's own, started on
-    its socket, and the strip comes up dressed, without the update message."""
-
-    setUp = InstalledProgramTest.setUp
-    start = InstalledProgramTest.start
-
-    @classmethod
-    def setUpClass(cls):
-        cls.session = harness.XSession()
-        cls.addClassCleanup(cls.session.close)
-
-        def socket_or_none():
-            try:
-                return listening_socket(LOCAL_CONTENT_PORT)
-            except OSError:
-                return None
-        cls.listening = harness.wait_for(socket_or_none, timeout=120, interval=0.5,
-                                         what="the content port to be free")
-        cls.addClassCleanup(cls.listening.close)
-        cls.server = LocalServer(cls.root, cls.listening)
-        cls.addClassCleanup(cls.server.close)
-
-    def test_the_strip_is_dressed_and_no_update_message_shows(self):
-        program = self.start()
-        program.wait_geometry(CENTRED + (455, 33))
-
-        def dressed():
+    def test_each_strip_is_dressed_from_the_package_whoever_holds_the_content_port(self):
+        server, log = self.other_content_server()
+        log.seek(0)
+        probed = log.read()
+        users = [(uid,) + self.user(uid) for uid in (self.first, self.second)]
+        programs = []
+        for uid, session, env in users:
+            logs = tempfile.mkdtemp(prefix="sousuo-log-")
+            self.addCleanup(shutil.rmtree, logs, ignore_errors=True)
+            program = InstalledProgram(session, self.program, env, logs, uid=uid)
+            self.addCleanup(program.close)
+            programs.append(program)
+        buttons = []
+        for program in programs:
+            program.wait_window()
+            program.wait_geometry(CENTRED + (455, 33))
+            program.wait_dressed()
+            # No update message: the worker ends, and the strip alone shows.
+            program.wait_startup_worker_done()
+            self.assertIsNone(program.process.poll(), program.output())
+            self.assertEqual(program.visible_windows(), [program.window])
             left, top, _, _ = program.geometry()
-            row = self.session.pixels(left, top + 18, 455, 1)[0]
-            return all(row[x] != row[350] for x in (12, 366, 402))
-        harness.wait_for(dressed, what="pictures on the three buttons: " + program.output())
-        # The download helper ends with the start-up worker, after the version check; an update
-        # message would keep it waiting until the message is closed.
-        pid = program.process.pid
-
-        def children():
-            found = []
-            for task in os.listdir("/proc/%d/task" % pid):
-                with open("/proc/%d/task/%s/children" % (pid, task)) as listed:
-                    found += listed.read().split()
-            return found
-        harness.wait_for(lambda: not children(), what="the start-up worker to finish")
-        self.assertIsNone(program.process.poll(), program.output())
-        self.assertEqual(program.visible_windows(), [program.window])
-
-
-if __name__ == "__main__":
-    unittest.main()
+            row = program.session.pixels(left, top + 18, 455, 1)[0]
+            buttons.append([row[x] for x in (12, 366, 402)])
+        self.assertEqual(buttons[0], buttons[1])
+        # The first user's server still runs and was never asked.
+        self.assertIsNone(server.poll())
+        log.seek(0)
+        self.assertEqual(log.read(), probed)
