@@ -217,7 +217,14 @@ BrowserHandlers MainWindow::browserHandlers() {
                 args.text = textOf(statusText);
                 sink_(Event::browserStatusText, args);
             },
-        .newWindow = [this] { sink_(Event::browserNewWindow, {}); },
+        .newWindow =
+            [this](std::wstring_view address) {
+                // The handler opens this address when it is a web address, and the last status
+                // text otherwise.
+                EventArgs args;
+                args.text = textOf(address);
+                sink_(Event::browserNewWindow, args);
+            },
         .navigateComplete = [this] { sink_(Event::browserNavigateComplete, {}); },
     };
 }
