@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "win32/tab_order.h"
 #include "win32/wide_text.h"
 #include "win32/window_class.h"
 
@@ -238,7 +239,39 @@ void MainWindow::setWindowSize(int width, int height) {
 void MainWindow::show() {
     ShowWindow(window_, SW_SHOWNORMAL);
     SetForegroundWindow(window_);
-    if (HWND edit = handleOf(Control::queryEdit)) SetFocus(edit);
+    focusControl(Control::queryEdit);
+}
+
+Control MainWindow::focusedControl() const {
+    // The focus may be deep inside a control (the browser control's own windows).
+    for (HWND focus = GetFocus(); focus != nullptr && focus != window_; focus = GetParent(focus)) {
+        if (const auto control = controlOf(focus)) return *control;
+    }
+    return Control::mainWindow;
+}
+
+void MainWindow::focusControl(Control control) {
+    if (control == Control::resultsBrowser && results_) {
+        results_->focus();
+        return;
+    }
+    HWND handle = handleOf(control);
+    if (handle == nullptr) return;
+    SetFocus(handle);
+    // The query field comes with its text selected, as on Linux, so that typing replaces it.
+    if (control == Control::queryEdit) SendMessageW(handle, EM_SETSEL, 0, -1);
+}
+
+bool MainWindow::handleDialogKey(const MSG& message) {
+    if (message.message != WM_KEYDOWN || message.wParam != VK_TAB || window_ == nullptr) {
+        return false;
+    }
+    if (message.hwnd != window_ && !IsChild(window_, message.hwnd)) return false;
+    const auto down = [](int key) { return (GetKeyState(key) & 0x8000) != 0; };
+    if (down(VK_CONTROL) || down(VK_MENU)) return false;
+    const bool expanded = windowSize().second > CollapsedSize.height;
+    focusControl(nextInTabOrder(focusedControl(), down(VK_SHIFT), expanded));
+    return true;
 }
 
 void MainWindow::destroy() {
@@ -261,6 +294,14 @@ LRESULT CALLBACK MainWindow::procedure(HWND window, UINT message, WPARAM first, 
             self->reportDestroy();
             DestroyWindow(window);
             return 0;
+        case WM_ACTIVATE:
+            // Activated again (a click on the handle or a button, Alt+Tab): the keys typed next
+            // go to the query field, not to the bare window.
+            if (LOWORD(first) != WA_INACTIVE && HIWORD(first) == 0) {
+                self->focusControl(Control::queryEdit);
+                return 0;
+            }
+            return DefWindowProcW(window, message, first, second);
         case WM_DESTROY:
             self->reportDestroy();
             // The browser control lets go of its host before the host goes.

@@ -96,6 +96,8 @@ void Program::run(const Addresses& addresses) {
         // The page's keys (Tab, arrows, copying, Backspace) go to the browser control first;
         // keys of the strip's own controls, Enter in the query field among them, do not.
         if (mainWindow_->translateBrowserKey(message)) continue;
+        // Then the strip's dialog keys: Tab and Shift+Tab round its controls.
+        if (mainWindow_->handleDialogKey(message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
