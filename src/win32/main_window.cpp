@@ -23,22 +23,12 @@ int modifiersNow() {
     return (down(VK_SHIFT) ? 1 : 0) | (down(VK_CONTROL) ? 2 : 0) | (down(VK_MENU) ? 4 : 0);
 }
 
-// The label styles: the drag handle in small plain text, the banner in magenta on yellow.
-LabelStyle dragStyle() {
-    LabelStyle style;
-    style.fontPixels = 9;
-    return style;
-}
-
-LabelStyle bannerStyle() {
-    LabelStyle style;
-    style.fontPixels = 16;
-    style.foreground = RGB(255, 0, 255);
-    style.ownBackground = true;
-    style.background = RGB(216, 216, 0);
-    style.border = true;
-    style.centred = true;
-    return style;
+// The shared style of a label.
+const LabelStyle& styleOf(Control control) {
+    for (const LabelStyle& style : LabelStyles) {
+        if (style.control == control) return style;
+    }
+    return LabelStyles.front();
 }
 
 }  // namespace
@@ -76,10 +66,8 @@ void MainWindow::buildControls() {
             case Control::bannerLabel: {
                 const bool drag = entry.control == Control::dragLabel;
                 auto label = std::make_unique<Label>(
-                    window_, place.x, place.y, entry.width, entry.height,
-                    drag ? dragStyle() : bannerStyle(),
+                    window_, place.x, place.y, entry.width, entry.height, styleOf(entry.control),
                     press(drag ? Event::dragLeftDown : Event::bannerLeftDown));
-                if (drag) label->setCaption(L"按我移动");
                 handle = label->handle();
                 labels_[entry.control] = std::move(label);
                 break;
