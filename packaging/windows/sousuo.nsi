@@ -9,6 +9,7 @@ SetCompressor /SOLID lzma
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\sousuo"
 !define BROWSER_EMULATION_KEY "Software\Microsoft\Internet Explorer\Main\FeatureControl\FEATURE_BROWSER_EMULATION"
+!define LOCKDOWN_KEY "Software\Microsoft\Internet Explorer\Main\FeatureControl\FEATURE_LOCALMACHINE_LOCKDOWN"
 
 Name "sousuo"
 OutFile "${OUTFILE}"
@@ -45,15 +46,28 @@ SectionEnd
 Section "Uninstall"
   SetShellVarContext current
   Delete "$SMPROGRAMS\sousuo.lnk"
+  ClearErrors
   Delete "$INSTDIR\sousuo.exe"
+  ; A program that is still running stays, and so does the place it will save at its end.
+  IfErrors programStays
+  ; The position file where the program keeps it when its own folder is not writable (a hidden
+  ; file), with the temporary files of saves that a crash cut short.
+  SetFileAttributes "$APPDATA\sousuo\peizhi.ini" NORMAL
+  Delete "$APPDATA\sousuo\peizhi.ini"
+  Delete "$APPDATA\sousuo\peizhi.ini.tmp*"
+  RMDir "$APPDATA\sousuo"
+programStays:
   Delete "$INSTDIR\LICENSE.txt"
-  ; The saved position (a hidden file) goes with the program.
+  ; The saved position (a hidden file) goes with the program, and so do the temporary files of
+  ; saves that a crash cut short, which would keep the folder from going.
   SetFileAttributes "$INSTDIR\peizhi.ini" NORMAL
   Delete "$INSTDIR\peizhi.ini"
+  Delete "$INSTDIR\peizhi.ini.tmp*"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
-  ; The page mode of the results browser, which the program writes at each start; the values of
-  ; other programs under the same key stay.
+  ; The page mode and the local-machine lockdown of the results browser, which the program writes
+  ; at each start; the values of other programs under the same keys stay.
   DeleteRegValue HKCU "${BROWSER_EMULATION_KEY}" "sousuo.exe"
+  DeleteRegValue HKCU "${LOCKDOWN_KEY}" "sousuo.exe"
 SectionEnd

@@ -1,26 +1,19 @@
 #pragma once
-// A label: a child window that draws its caption in its own font and colours. Window thread only.
+// A label: a child window that draws its caption in the look the shared label styles give it
+// (core/window_style.h): colours, border, font (the desktop's GUI font when the style names
+// none), centred on one line or broken after every so many characters. Window thread only.
 
 #include <functional>
 #include <string>
 
+#include "core/window_style.h"
 #include "win32/windows_api.h"
 
 namespace sousuo::win32 {
 
-struct LabelStyle {
-    const wchar_t* fontFace = L"SimSun";
-    int fontPixels = 12;
-    COLORREF foreground = RGB(0, 0, 0);
-    bool ownBackground = false;  // otherwise the button face
-    COLORREF background = RGB(0, 0, 0);
-    bool border = false;
-    bool centred = false;
-};
-
 class Label {
 public:
-    /// Creates the child window; a left press on it calls onPress.
+    /// Creates the child window with the style's caption; a left press on it calls onPress.
     Label(HWND parent, int left, int top, int width, int height, const LabelStyle& style,
           std::function<void()> onPress);
     ~Label();
@@ -34,9 +27,14 @@ public:
 private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM first, LPARAM second);
     void paint(HDC dc);
+    /// The font the broken lines are drawn in: the style's, made smaller a pixel at a time until
+    /// the lines fit the box (the desktop's font may be larger than the box was made for).
+    HFONT fittedFont(HDC dc, const std::wstring& lines);
 
     HWND window_ = nullptr;
-    HFONT font_ = nullptr;
+    HFONT font_ = nullptr;    // owned; null: the desktop's GUI font
+    HFONT fitted_ = nullptr;  // owned; the font that fits fittedFor_
+    std::wstring fittedFor_;
     LabelStyle style_;
     std::function<void()> onPress_;
     std::wstring caption_;

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "win32/tab_order.h"
 #include "win32/wide_text.h"
 #include "win32/window_class.h"
 
@@ -22,22 +23,12 @@ int modifiersNow() {
     return (down(VK_SHIFT) ? 1 : 0) | (down(VK_CONTROL) ? 2 : 0) | (down(VK_MENU) ? 4 : 0);
 }
 
-// The label styles: the drag handle in small plain text, the banner in magenta on yellow.
-LabelStyle dragStyle() {
-    LabelStyle style;
-    style.fontPixels = 9;
-    return style;
-}
-
-LabelStyle bannerStyle() {
-    LabelStyle style;
-    style.fontPixels = 16;
-    style.foreground = RGB(255, 0, 255);
-    style.ownBackground = true;
-    style.background = RGB(216, 216, 0);
-    style.border = true;
-    style.centred = true;
-    return style;
+// The shared style of a label.
+const LabelStyle& styleOf(Control control) {
+    for (const LabelStyle& style : LabelStyles) {
+        if (style.control == control) return style;
+    }
+    return LabelStyles.front();
 }
 
 }  // namespace
@@ -75,10 +66,8 @@ void MainWindow::buildControls() {
             case Control::bannerLabel: {
                 const bool drag = entry.control == Control::dragLabel;
                 auto label = std::make_unique<Label>(
-                    window_, place.x, place.y, entry.width, entry.height,
-                    drag ? dragStyle() : bannerStyle(),
+                    window_, place.x, place.y, entry.width, entry.height, styleOf(entry.control),
                     press(drag ? Event::dragLeftDown : Event::bannerLeftDown));
-                if (drag) label->setCaption(L"按我移动");
                 handle = label->handle();
                 labels_[entry.control] = std::move(label);
                 break;
@@ -217,7 +206,14 @@ BrowserHandlers MainWindow::browserHandlers() {
                 args.text = textOf(statusText);
                 sink_(Event::browserStatusText, args);
             },
-        .newWindow = [this] { sink_(Event::browserNewWindow, {}); },
+        .newWindow =
+            [this](std::wstring_view address) {
+                // The handler opens this address when it is a web address, and the last status
+                // text otherwise.
+                EventArgs args;
+                args.text = textOf(address);
+                sink_(Event::browserNewWindow, args);
+            },
         .navigateComplete = [this] { sink_(Event::browserNavigateComplete, {}); },
     };
 }
@@ -231,7 +227,39 @@ void MainWindow::setWindowSize(int width, int height) {
 void MainWindow::show() {
     ShowWindow(window_, SW_SHOWNORMAL);
     SetForegroundWindow(window_);
-    if (HWND edit = handleOf(Control::queryEdit)) SetFocus(edit);
+    focusControl(Control::queryEdit);
+}
+
+Control MainWindow::focusedControl() const {
+    // The focus may be deep inside a control (the browser control's own windows).
+    for (HWND focus = GetFocus(); focus != nullptr && focus != window_; focus = GetParent(focus)) {
+        if (const auto control = controlOf(focus)) return *control;
+    }
+    return Control::mainWindow;
+}
+
+void MainWindow::focusControl(Control control) {
+    if (control == Control::resultsBrowser && results_) {
+        results_->focus();
+        return;
+    }
+    HWND handle = handleOf(control);
+    if (handle == nullptr) return;
+    SetFocus(handle);
+    // The query field comes with its text selected, as on Linux, so that typing replaces it.
+    if (control == Control::queryEdit) SendMessageW(handle, EM_SETSEL, 0, -1);
+}
+
+bool MainWindow::handleDialogKey(const MSG& message) {
+    if (message.message != WM_KEYDOWN || message.wParam != VK_TAB || window_ == nullptr) {
+        return false;
+    }
+    if (message.hwnd != window_ && !IsChild(window_, message.hwnd)) return false;
+    const auto down = [](int key) { return (GetKeyState(key) & 0x8000) != 0; };
+    if (down(VK_CONTROL) || down(VK_MENU)) return false;
+    const bool expanded = windowSize().second > CollapsedSize.height;
+    focusControl(nextInTabOrder(focusedControl(), down(VK_SHIFT), expanded));
+    return true;
 }
 
 void MainWindow::destroy() {
@@ -254,6 +282,14 @@ LRESULT CALLBACK MainWindow::procedure(HWND window, UINT message, WPARAM first, 
             self->reportDestroy();
             DestroyWindow(window);
             return 0;
+        case WM_ACTIVATE:
+            // Activated again (a click on the handle or a button, Alt+Tab): the keys typed next
+            // go to the query field, not to the bare window.
+            if (LOWORD(first) != WA_INACTIVE && HIWORD(first) == 0) {
+                self->focusControl(Control::queryEdit);
+                return 0;
+            }
+            return DefWindowProcW(window, message, first, second);
         case WM_DESTROY:
             self->reportDestroy();
             // The browser control lets go of its host before the host goes.

@@ -43,6 +43,10 @@ public:
     /// Offers a key message to the results browser first (the page's own keys); true when the
     /// browser took it and the message loop must not dispatch it.
     bool translateBrowserKey(MSG& message) { return results_ && results_->translateKey(message); }
+    /// The strip's own dialog keys, for a key message meant for one of its windows: Tab and
+    /// Shift+Tab move the keyboard focus round the Tab order. True when the key was taken and the
+    /// message loop must not dispatch it.
+    bool handleDialogKey(const MSG& message);
 
     PictureBox* pictureBox(Control control) const;
     Label* label(Control control) const;
@@ -68,6 +72,8 @@ private:
     static LRESULT CALLBACK editProcedure(HWND window, UINT message, WPARAM first, LPARAM second,
                                           UINT_PTR id, DWORD_PTR self);
     void buildControls();
+    Control focusedControl() const;
+    void focusControl(Control control);
     BrowserHandlers browserHandlers();
     void reportDestroy();
 

@@ -32,7 +32,8 @@ PictureBox::PictureBox(HWND parent, int left, int top, int width, int height,
                        std::function<void()> onPress)
     : onPress_(std::move(onPress)) {
     registerWindowClass(ClassName);
-    window_ = CreateWindowExW(0, ClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, left, top,
+    window_ = CreateWindowExW(0, ClassName, L"",
+                              WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP, left, top,
                               width, height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (window_ == nullptr) return;
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -76,6 +77,15 @@ void PictureBox::paint(HDC dc) {
     RECT client{};
     GetClientRect(window_, &client);
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+    // The keyboard focus shows as the system's focus frame over the picture.
+    struct FocusFrame {
+        HDC dc;
+        RECT area;
+        bool shown;
+        ~FocusFrame() {
+            if (shown) DrawFocusRect(dc, &area);
+        }
+    } focusFrame{dc, client, GetFocus() == window_};
     if (frames_.empty()) return;
     const PictureFrame& frame = frames_[current_];
     const PictureRect target =
@@ -126,6 +136,17 @@ LRESULT CALLBACK PictureBox::procedure(HWND window, UINT message, WPARAM first, 
             return 0;
         case WM_LBUTTONDOWN:
             if (box->onPress_) box->onPress_();
+            return 0;
+        case WM_KEYDOWN:
+            // Space and Enter press the button, as a click does; a held key presses it once.
+            if ((first == VK_SPACE || first == VK_RETURN) && (second & (1 << 30)) == 0) {
+                if (box->onPress_) box->onPress_();
+                return 0;
+            }
+            return DefWindowProcW(window, message, first, second);
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            InvalidateRect(window, nullptr, FALSE);
             return 0;
         default:
             return DefWindowProcW(window, message, first, second);

@@ -13,7 +13,8 @@ namespace sousuo::win32 {
 
 class PictureBox {
 public:
-    /// Creates the child window; a left press on it calls onPress.
+    /// Creates the child window; a left press on it, or Space or Enter while it has the keyboard
+    /// focus, calls onPress. The focus shows as the system's focus frame.
     PictureBox(HWND parent, int left, int top, int width, int height,
                std::function<void()> onPress);
     ~PictureBox();

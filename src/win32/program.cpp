@@ -18,6 +18,7 @@
 #include "core/program_files.h"
 #include "remote/startup_content_loader.h"
 #include "win32/browser/browser_emulation.h"
+#include "win32/browser/browser_features.h"
 #include "win32/main_window.h"
 #include "win32/wide_text.h"
 #include "win32/win_desktop.h"
@@ -67,8 +68,11 @@ void Program::run(const Addresses& addresses) {
     InitCommonControlsEx(&controls);
     if (!markWindowThread()) reportFatalError(MainWindowLoadFailed);
 
-    // Pages of the results browser open in the engine's standards mode.
+    // Pages of the results browser open in the engine's standards mode, with the engine's own
+    // protections on (before the control is first created).
     setBrowserEmulation();
+    setLocalMachineLockdown();
+    enableProcessFeatures();
     context_.addresses = addresses;
     context_.runDirectory = runDirectory();
     context_.userConfigDir = userConfigFolder();
@@ -90,6 +94,8 @@ void Program::run(const Addresses& addresses) {
         // The page's keys (Tab, arrows, copying, Backspace) go to the browser control first;
         // keys of the strip's own controls, Enter in the query field among them, do not.
         if (mainWindow_->translateBrowserKey(message)) continue;
+        // Then the strip's dialog keys: Tab and Shift+Tab round its controls.
+        if (mainWindow_->handleDialogKey(message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }

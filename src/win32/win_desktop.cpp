@@ -62,8 +62,14 @@ bool WinDesktop::createTipWindow(bool balloon) {
     if (tips_ == nullptr) return false;
     SendMessageW(tips_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
                  FALSE);
-    // Long texts wrap instead of running off the screen.
-    SendMessageW(tips_, TTM_SETMAXTIPWIDTH, 0, 400);
+    // As wide as the text needs: a tip breaks its lines only where it would otherwise run off
+    // the work area of the strip's monitor (without a width it would not break at all).
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    HWND owner = window_ != nullptr ? window_->window() : nullptr;
+    if (GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
+        SendMessageW(tips_, TTM_SETMAXTIPWIDTH, 0, monitor.rcWork.right - monitor.rcWork.left);
+    }
     return true;
 }
 

@@ -7,9 +7,14 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 #include "transport/fetch_limits.h"
 #include "transport/request_headers.h"
@@ -22,14 +27,33 @@ struct InternetCloser {
 };
 using InternetHandle = std::unique_ptr<void, InternetCloser>;
 
-// One session for the process, opened on first use and kept until the process ends (the
-// start-up worker may still be inside a download then). WinINet handles may be used by several
-// threads at once.
+// One session for the process, opened at the first download that needs it and kept until the
+// process ends (the start-up worker may still be inside a download then). An open that failed is
+// tried again at the next download. WinINet handles may be used by several threads at once.
 HINTERNET session() {
-    static const HINTERNET opened = InternetOpenA(
-        request_headers::UserAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+    static std::mutex mutex;
+    static HINTERNET opened = nullptr;
+    const std::lock_guard lock(mutex);
+    if (opened == nullptr) {
+        opened = InternetOpenA(request_headers::UserAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr,
+                               nullptr, 0);
+    }
     return opened;
 }
+
+// A download's overall deadline, which the per-request time-outs cannot give: they only bound
+// silence, and a server that sends a byte now and then, in its headers or its body, or a chain of
+// slow redirects, would hold the caller for good.
+class Deadline {
+public:
+    explicit Deadline(std::chrono::milliseconds budget)
+        : at_(std::chrono::steady_clock::now() + budget) {}
+    std::chrono::steady_clock::time_point at() const { return at_; }
+    bool passed() const { return std::chrono::steady_clock::now() >= at_; }
+
+private:
+    std::chrono::steady_clock::time_point at_;
+};
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() &&
@@ -125,17 +149,59 @@ void setTimeouts(HINTERNET request) {
     InternetSetOptionA(request, INTERNET_OPTION_RECEIVE_TIMEOUT, &stallMs, sizeof stallMs);
 }
 
+// Sends the request on a thread of its own and waits for it until the deadline: a server that
+// drips its headers holds HttpSendRequestA itself, which nothing but closing the request ends.
+// When the deadline comes first the request is closed here (the call then fails on Windows;
+// under Wine it runs on until the server stops) and the caller goes on without it; the thread
+// ends with the call. False when no response came in time.
+bool sendBefore(InternetHandle& request, const Deadline& deadline) {
+    struct Outcome {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool abandoned = false;
+        bool finished = false;
+        bool sent = false;
+    };
+    const auto outcome = std::make_shared<Outcome>();
+    HINTERNET handle = request.get();
+    const auto run = [outcome, handle] {
+        {
+            const std::lock_guard lock(outcome->mutex);
+            if (outcome->abandoned) return;  // closed already: the handle is not ours to use
+        }
+        const bool sent = HttpSendRequestA(handle, nullptr, 0, nullptr, 0) != FALSE;
+        const std::lock_guard lock(outcome->mutex);
+        outcome->finished = true;
+        outcome->sent = sent;
+        outcome->done.notify_all();
+    };
+    try {
+        std::thread(run).detach();
+    } catch (const std::system_error&) {
+        run();  // no thread to be had: the per-request time-outs still bound the silence
+    }
+    std::unique_lock lock(outcome->mutex);
+    if (outcome->done.wait_until(lock, deadline.at(), [&] { return outcome->finished; })) {
+        return outcome->sent;
+    }
+    outcome->abandoned = true;
+    lock.unlock();
+    InternetCloseHandle(request.release());
+    return false;
+}
+
 // One request; the response's handle, ready for its body, or nothing when no response came.
 struct Response {
     InternetHandle connection;
     InternetHandle request;
 };
 
-std::optional<Response> send(const Parts& parts) {
+std::optional<Response> send(const Parts& parts, const Deadline& deadline) {
     Response response;
+    HINTERNET internet = session();
+    if (internet == nullptr) return std::nullopt;
     response.connection.reset(InternetConnectA(
-        session(), parts.host.c_str(), parts.port,
-        parts.user.empty() ? nullptr : parts.user.c_str(),
+        internet, parts.host.c_str(), parts.port, parts.user.empty() ? nullptr : parts.user.c_str(),
         parts.password.empty() ? nullptr : parts.password.c_str(), INTERNET_SERVICE_HTTP, 0, 0));
     if (!response.connection) return std::nullopt;
     const char* acceptTypes[] = {request_headers::AcceptAny, nullptr};
@@ -150,13 +216,13 @@ std::optional<Response> send(const Parts& parts) {
                                             acceptTypes, flags, 0));
     if (!response.request) return std::nullopt;
     setTimeouts(response.request.get());
-    if (!HttpSendRequestA(response.request.get(), nullptr, 0, nullptr, 0)) return std::nullopt;
+    if (!sendBefore(response.request, deadline)) return std::nullopt;
     return response;
 }
 
 // Reads the body to its end; bytes that arrived before a failure or the overall deadline are
 // kept. A body that grows past the cap, whatever its headers said, fails the download whole.
-Download readBody(HINTERNET request, std::chrono::steady_clock::time_point deadline) {
+Download readBody(HINTERNET request, const Deadline& deadline) {
     Download result;
     const std::size_t declared = numberHeader(request, HTTP_QUERY_CONTENT_LENGTH).value_or(0);
     bool failed = false;
@@ -166,7 +232,8 @@ Download readBody(HINTERNET request, std::chrono::steady_clock::time_point deadl
         std::array<std::uint8_t, 16384> buffer;
         for (;;) {
             // Only what has arrived is read: a read for more waits for it, and a time-out then
-            // would lose the bytes that did arrive.
+            // would lose the bytes that did arrive. A dripping body returns here with each byte,
+            // so the deadline below ends it.
             DWORD available = 0;
             if (!InternetQueryDataAvailable(request, &available, 0, 0)) {
                 failed = true;
@@ -186,7 +253,7 @@ Download readBody(HINTERNET request, std::chrono::steady_clock::time_point deadl
                 break;
             }
             result.body.insert(result.body.end(), buffer.data(), buffer.data() + got);
-            if (std::chrono::steady_clock::now() >= deadline) {
+            if (deadline.passed()) {
                 failed = true;
                 break;
             }
@@ -243,19 +310,20 @@ std::optional<std::string> requestAddress(const Text& address) {
     return encoded;
 }
 
-Download download(const Text& address) {
+Download download(const Text& address, std::chrono::milliseconds budget) {
     Download result;
     std::optional<std::string> current = requestAddress(address);
     if (!current) {
         result.end = DownloadEnd::badAddress;
         return result;
     }
-    if (session() == nullptr) return result;
-    const auto deadline = std::chrono::steady_clock::now() + fetch_limits::OverallTimeout;
+    Deadline deadline(budget);
     for (long hops = 0;; ++hops) {
+        // Each hop starts only while the deadline has not passed: slow redirects end too.
+        if (deadline.passed()) return result;
         const auto parts = splitRequestAddress(*current);
         if (!parts) return result;
-        const auto response = send(*parts);
+        const auto response = send(*parts, deadline);
         if (!response) return result;
         HINTERNET request = response->request.get();
         const DWORD status = numberHeader(request, HTTP_QUERY_STATUS_CODE).value_or(0);

@@ -3,11 +3,13 @@
 // program's user agent and Accept header, http and https only (redirects included), at most 10
 // redirects, the fragment never sent, and time-outs so that a silent server releases the caller.
 
+#include <chrono>
 #include <optional>
 #include <string>
 
 #include "core/fetcher.h"
 #include "core/text.h"
+#include "transport/fetch_limits.h"
 
 namespace sousuo::win32 {
 
@@ -30,8 +32,10 @@ struct Download {
 /// scheme is http or https, there is a host, and no part is longer than the limits allow.
 std::optional<std::string> requestAddress(const Text& address);
 
-/// Downloads the address; any thread, at the same time.
-Download download(const Text& address);
+/// Downloads the address; any thread, at the same time. The download ends by the budget
+/// (redirects included) however slowly the server answers; what arrived of the body is kept.
+Download download(const Text& address,
+                  std::chrono::milliseconds budget = fetch_limits::OverallTimeout);
 
 class WinInetFetcher : public Fetcher {
 public:

@@ -250,6 +250,12 @@ Reply Reply::dripFeed(std::string body, std::chrono::milliseconds interval, bool
     return reply;
 }
 
+Reply Reply::dripRaw(std::string bytes, std::chrono::milliseconds interval) {
+    Reply reply = raw(std::move(bytes));
+    reply.dripInterval_ = interval;
+    return reply;
+}
+
 Reply Reply::silence() {
     Reply reply;
     reply.silentAfter_ = true;

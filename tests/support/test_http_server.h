@@ -57,6 +57,9 @@ public:
     /// byte every interval and closes after the last.
     static Reply dripFeed(std::string body, std::chrono::milliseconds interval,
                           bool withLength = true);
+    /// Exactly these bytes (status line and headers included), one every interval from the
+    /// first, then a close: a server that drips even its headers.
+    static Reply dripRaw(std::string bytes, std::chrono::milliseconds interval);
     /// Reads the request and then says nothing at all.
     static Reply silence();
     /// Exactly these bytes (status line and headers included), then a close.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "test_http_server.h"
@@ -104,6 +105,39 @@ TEST(WinInetDownload, ASilentServerReleasesTheCaller) {
     const Download stalled = download(server.url("/stalled"));
     EXPECT_EQ(stalled.end, DownloadEnd::cutShort);
     EXPECT_EQ(stalled.body, bytesOf("partial"));
+}
+
+// The deadline is made small here; the program's is fetch_limits::OverallTimeout. "Ends" is
+// checked against a bound far above it and far below what the server would take.
+constexpr auto SmallBudget = std::chrono::milliseconds(1500);
+constexpr auto EndsWithin = std::chrono::seconds(20);
+
+TEST(WinInetDownload, AServerDrippingItsHeadersCannotHoldTheCaller) {
+    TestHttpServer server;
+    // A byte every 100 ms: never silent long enough for a time-out, and about 60 s in all.
+    const std::string head = "HTTP/1.0 200 OK\r\nX-Padding: " + std::string(560, 'p') +
+                             "\r\nContent-Length: 4\r\n\r\nbody";
+    server.on("/drip-headers", Reply::dripRaw(head, std::chrono::milliseconds(100)));
+    server.on("/drip-body", Reply::dripFeed(std::string(600, 'b'), std::chrono::milliseconds(100)));
+    for (const char* path : {"/drip-headers", "/drip-body"}) {
+        SCOPED_TRACE(path);
+        const auto start = std::chrono::steady_clock::now();
+        const Download got = download(server.url(path), SmallBudget);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, EndsWithin);
+        EXPECT_NE(got.end, DownloadEnd::complete);
+        EXPECT_LT(got.body.size(), 600u);
+    }
+}
+
+TEST(WinInetDownload, SlowRedirectsEndAtTheDeadline) {
+    TestHttpServer server;
+    // Each hop answers after 500 ms; ten of them and the last request would take over 5 s.
+    server.on("/slow-loop", Reply::redirect("/slow-loop").after(std::chrono::milliseconds(500)));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(download(server.url("/slow-loop"), SmallBudget).end, DownloadEnd::failed);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, EndsWithin);
+    // No hop started after the deadline.
+    EXPECT_LE(server.targets().size(), 4u);
 }
 
 TEST(WinInetDownload, ABodyPastTheCapFailsWhateverTheHeadersSay) {

@@ -1,7 +1,8 @@
 #pragma once
 // The results browser's events as the program sees them: which events of the control are
-// handled, what the host answers through their out-arguments, and which handler runs. No COM type
-// appears here, so a test drives it with plain values; the site unpacks the control's arguments.
+// handled, where their arguments stand, what the host answers through their out-arguments, and
+// which handler runs. No COM type appears here, so a test drives it with plain values; the site
+// unpacks the control's arguments.
 
 #include <functional>
 #include <string_view>
@@ -11,19 +12,39 @@ namespace sousuo::win32 {
 /// Dispatch identifiers of the control's events that the program listens to.
 namespace browser_event {
 inline constexpr long StatusTextChange = 102;
+inline constexpr long BeforeNavigate2 = 250;
 inline constexpr long NewWindow2 = 251;
 inline constexpr long NavigateComplete2 = 252;
+inline constexpr long FileDownload = 270;
 inline constexpr long NavigateError = 271;
+inline constexpr long NewWindow3 = 273;
 }  // namespace browser_event
 
-/// The program's side of the three handled events. Any may be empty.
+/// The program's side of the handled events. Any may be empty.
 struct BrowserHandlers {
     /// The control's new status text (the hovered link's address, a loading message, or "").
     std::function<void(std::wstring_view statusText)> statusText;
-    /// A page asked for a new window; it has been refused already.
-    std::function<void()> newWindow;
+    /// A page asked for a new window; it has been refused already. The address is the one the
+    /// request carries, or "" when the control gives none.
+    std::function<void(std::wstring_view address)> newWindow;
     /// A navigation completed (a page, one of its frames, or the error page of a failure).
     std::function<void()> navigateComplete;
+};
+
+/// Where an event's arguments stand, counted from the last one (the control passes them last
+/// first); NoArgument where the event has none of that kind.
+struct BrowserEventLayout {
+    static constexpr int NoArgument = -1;
+    int text = NoArgument;            ///< the status text, or the address of the navigation
+    int newWindowSlot = NoArgument;   ///< the slot for the new window's automation object
+    int cancel = NoArgument;          ///< the cancel flag
+    int activeDocument = NoArgument;  ///< whether a download is a page the view shows itself
+};
+
+/// An event's arguments, as far as the program reads them.
+struct BrowserEventArguments {
+    std::wstring_view text;
+    bool activeDocument = false;
 };
 
 /// What the host writes into an event's out-arguments before the handler runs.
@@ -34,14 +55,22 @@ struct BrowserEventAnswer {
     bool cancel = false;
 };
 
+/// Whether a page may take the view to the address: http, https and about:blank only. Every
+/// other scheme (local files, the system's protocol handlers, script addresses) is refused.
+bool navigationAllowed(std::wstring_view address);
+
 /// Whether the event is one the program handles; the host reports the others as unknown.
 bool handlesBrowserEvent(long dispatchId);
 
-/// The answer to write back for the event (none for an event that is not handled).
-BrowserEventAnswer browserEventAnswer(long dispatchId);
+/// Where the event's arguments stand (nothing for an event that is not handled).
+BrowserEventLayout browserEventLayout(long dispatchId);
 
-/// Runs the handler of the event with its text argument (the status text; ignored otherwise).
-/// An event that is not handled runs nothing.
-void dispatchBrowserEvent(const BrowserHandlers& handlers, long dispatchId, std::wstring_view text);
+/// The answer to write back for the event (none for an event that is not handled).
+BrowserEventAnswer browserEventAnswer(long dispatchId, const BrowserEventArguments& arguments);
+
+/// Runs the handler of the event with its arguments. An event that is not handled, or one that
+/// only the answer deals with, runs nothing.
+void dispatchBrowserEvent(const BrowserHandlers& handlers, long dispatchId,
+                          const BrowserEventArguments& arguments);
 
 }  // namespace sousuo::win32

@@ -1,6 +1,7 @@
 #include "win32/browser/browser_site.h"
 
 #include <exdispid.h>
+#include <mshtmdid.h>
 
 #include <new>
 #include <string_view>
@@ -12,6 +13,12 @@ static_assert(browser_event::StatusTextChange == DISPID_STATUSTEXTCHANGE);
 static_assert(browser_event::NewWindow2 == DISPID_NEWWINDOW2);
 static_assert(browser_event::NavigateComplete2 == DISPID_NAVIGATECOMPLETE2);
 static_assert(browser_event::NavigateError == DISPID_NAVIGATEERROR);
+static_assert(browser_event::BeforeNavigate2 == DISPID_BEFORENAVIGATE2);
+static_assert(browser_event::FileDownload == DISPID_FILEDOWNLOAD);
+static_assert(browser_event::NewWindow3 == DISPID_NEWWINDOW3);
+static_assert(DownloadControl == (DLCTL_DLIMAGES | DLCTL_VIDEOS | DLCTL_BGSOUNDS | DLCTL_NO_JAVA |
+                                  DLCTL_NO_RUNACTIVEXCTLS | DLCTL_NO_DLACTIVEXCTLS |
+                                  DLCTL_NO_BEHAVIORS | DLCTL_SILENT));
 
 // The variant itself, or the one a by-reference variant points at.
 const VARIANT* resolved(const VARIANT& value) {
@@ -32,9 +39,21 @@ std::wstring_view textOf(const VARIANT& argument) {
     return text != nullptr ? std::wstring_view(text, SysStringLen(text)) : std::wstring_view();
 }
 
-// Arguments come last first: the control's first argument is the highest index.
-const VARIANT* argumentAt(const DISPPARAMS& parameters, UINT fromLast) {
-    return fromLast < parameters.cArgs ? &parameters.rgvarg[fromLast] : nullptr;
+// Arguments come last first: the control's last argument is index 0. Nothing for an argument
+// the event does not have.
+const VARIANT* argumentAt(const DISPPARAMS& parameters, int fromLast) {
+    if (fromLast < 0 || static_cast<UINT>(fromLast) >= parameters.cArgs) return nullptr;
+    return &parameters.rgvarg[fromLast];
+}
+
+// A flag: a boolean, or a reference to one (directly or through a variant).
+bool isTrue(const VARIANT& argument) {
+    const VARIANT* value = resolved(argument);
+    if (V_VT(value) == VT_BOOL) return V_BOOL(value) != VARIANT_FALSE;
+    if (V_VT(value) == (VT_BYREF | VT_BOOL) && V_BOOLREF(value) != nullptr) {
+        return *V_BOOLREF(value) != VARIANT_FALSE;
+    }
+    return false;
 }
 
 }  // namespace
@@ -211,28 +230,46 @@ HRESULT BrowserSite::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
 }
 HRESULT BrowserSite::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return E_NOTIMPL; }
 
-HRESULT BrowserSite::Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT*,
-                            EXCEPINFO*, UINT*) {
-    // Unknown members include the ambient properties the control asks its site for: it then
-    // keeps its own defaults.
+HRESULT BrowserSite::Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* parameters,
+                            VARIANT* result, EXCEPINFO*, UINT*) {
+    if (member == DISPID_AMBIENT_DLCONTROL) return answerDownloadControl(result);
+    // Other unknown members include the ambient properties the control asks its site for: it
+    // then keeps its own defaults.
     if (!handlesBrowserEvent(member)) return DISP_E_MEMBERNOTFOUND;
     if (detached_ || parameters == nullptr) return S_OK;
-    answer(member, *parameters);
-    const VARIANT* first = argumentAt(*parameters, parameters->cArgs - 1);
-    const std::wstring_view text = first != nullptr ? textOf(*first) : std::wstring_view();
+    const BrowserEventLayout layout = browserEventLayout(member);
+    BrowserEventArguments arguments;
+    if (const VARIANT* text = argumentAt(*parameters, layout.text)) arguments.text = textOf(*text);
+    if (const VARIANT* active = argumentAt(*parameters, layout.activeDocument)) {
+        arguments.activeDocument = isTrue(*active);
+    }
+    answer(member, *parameters, arguments);
     // The handlers get a copy of what they keep: the site's handlers stay put even if one of them
     // ends up detaching the site.
     const BrowserHandlers handlers = handlers_;
-    dispatchBrowserEvent(handlers, member, text);
+    dispatchBrowserEvent(handlers, member, arguments);
     return S_OK;
 }
 
-// Writes the answer into the event's out-arguments: for NewWindow2 the new-window slot (the
-// first argument) and the cancel flag (the last).
-void BrowserSite::answer(DISPID member, const DISPPARAMS& parameters) const {
-    const BrowserEventAnswer reply = browserEventAnswer(member);
+// What the control may fetch and run for its pages: pictures, videos and background sounds as
+// pages need them, scripts as well, but no ActiveX control is downloaded or run, no Java applet
+// and no binary behaviour, and no download shows anything.
+HRESULT BrowserSite::answerDownloadControl(VARIANT* result) {
+    if (result == nullptr) return E_POINTER;
+    VariantInit(result);
+    V_VT(result) = VT_I4;
+    V_I4(result) = DownloadControl;
+    return S_OK;
+}
+
+// Writes the answer into the event's out-arguments: the control's own automation object into the
+// new-window slot, and the cancel flag.
+void BrowserSite::answer(DISPID member, const DISPPARAMS& parameters,
+                         const BrowserEventArguments& arguments) const {
+    const BrowserEventLayout layout = browserEventLayout(member);
+    const BrowserEventAnswer reply = browserEventAnswer(member, arguments);
     if (reply.offerOwnBrowser && browser_ != nullptr) {
-        const VARIANT* slot = argumentAt(parameters, parameters.cArgs - 1);
+        const VARIANT* slot = argumentAt(parameters, layout.newWindowSlot);
         if (slot != nullptr && V_VT(slot) == (VT_BYREF | VT_DISPATCH) &&
             V_DISPATCHREF(slot) != nullptr) {
             IDispatch** target = V_DISPATCHREF(slot);
@@ -245,7 +282,7 @@ void BrowserSite::answer(DISPID member, const DISPPARAMS& parameters) const {
         }
     }
     if (reply.cancel) {
-        const VARIANT* flag = argumentAt(parameters, 0);
+        const VARIANT* flag = argumentAt(parameters, layout.cancel);
         if (flag != nullptr && V_VT(flag) == (VT_BYREF | VT_BOOL) && V_BOOLREF(flag) != nullptr) {
             *V_BOOLREF(flag) = VARIANT_TRUE;
         }

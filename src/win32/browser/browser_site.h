@@ -18,6 +18,14 @@
 
 namespace sousuo::win32 {
 
+/// The site's answer to the control's question for its download control: pictures, videos,
+/// background sounds and scripts as pages need them; no ActiveX control downloaded or run, no
+/// Java, no binary behaviours, nothing shown for a download.
+inline constexpr long DownloadControl =
+    0x10 /* pictures */ | 0x20 /* videos */ | 0x40 /* background sounds */ | 0x100 /* no Java */ |
+    0x200 /* no ActiveX run */ | 0x400 /* no ActiveX fetched */ | 0x8000 /* no behaviours */ |
+    0x40000000 /* silent */;
+
 class BrowserSite final : public IOleClientSite,
                           public IOleInPlaceSite,
                           public IOleInPlaceFrame,
@@ -103,7 +111,8 @@ public:
                                            LPWSTR* translated) override;
     HRESULT STDMETHODCALLTYPE FilterDataObject(IDataObject* data, IDataObject** filtered) override;
 
-    // IDispatch: the control's events (and its questions for ambient properties, left unanswered)
+    // IDispatch: the control's events, and its questions for ambient properties (only the one
+    // for what it may download and run is answered)
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID id, LPOLESTR* names, UINT count, LCID locale,
@@ -116,7 +125,9 @@ private:
     BrowserSite(HWND host, BrowserHandlers handlers);
     ~BrowserSite() = default;
 
-    void answer(DISPID member, const DISPPARAMS& parameters) const;
+    static HRESULT answerDownloadControl(VARIANT* result);
+    void answer(DISPID member, const DISPPARAMS& parameters,
+                const BrowserEventArguments& arguments) const;
 
     std::atomic<ULONG> references_{1};
     HWND host_;

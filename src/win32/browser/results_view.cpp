@@ -108,6 +108,19 @@ bool ResultsView::translateKey(MSG& message) {
     return active_->TranslateAccelerator(&message) == S_OK;
 }
 
+void ResultsView::focus() {
+    if (object_) {
+        // Activating the control's interface puts the focus into its document.
+        RECT area{};
+        GetClientRect(host_, &area);
+        object_->DoVerb(OLEIVERB_UIACTIVATE, nullptr, site_.get(), 0, host_, &area);
+    }
+    HWND focus = GetFocus();
+    if (focus == host_ || (focus != nullptr && IsChild(host_, focus))) return;
+    HWND control = GetWindow(host_, GW_CHILD);
+    SetFocus(control != nullptr ? control : host_);
+}
+
 ComPtr<IDispatch> ResultsView::application() const {
     ComPtr<IDispatch> application;
     if (browser_) browser_->get_Application(application.put());

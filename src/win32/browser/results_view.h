@@ -39,6 +39,9 @@ public:
     /// it and the message loop must not dispatch it.
     bool translateKey(MSG& message);
 
+    /// Puts the keyboard focus into the page (the host window while there is no control).
+    void focus();
+
     /// The control's own automation object (its Application), with a reference of its own;
     /// empty before the control exists.
     ComPtr<IDispatch> application() const;

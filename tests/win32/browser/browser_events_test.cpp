@@ -11,17 +11,20 @@
 namespace sousuo::win32 {
 namespace {
 
-// Records every handler call as "status:<text>", "newWindow" or "complete".
+// Records every handler call as "status:<text>", "newWindow:<address>" or "complete".
 struct Recorder {
     std::vector<std::string> calls;
+
+    static std::string narrowed(std::wstring_view text) { return {text.begin(), text.end()}; }
 
     BrowserHandlers handlers() {
         return {
             .statusText =
-                [this](std::wstring_view text) {
-                    calls.push_back("status:" + std::string(text.begin(), text.end()));
+                [this](std::wstring_view text) { calls.push_back("status:" + narrowed(text)); },
+            .newWindow =
+                [this](std::wstring_view address) {
+                    calls.push_back("newWindow:" + narrowed(address));
                 },
-            .newWindow = [this] { calls.emplace_back("newWindow"); },
             .navigateComplete = [this] { calls.emplace_back("complete"); },
         };
     }
@@ -30,7 +33,7 @@ struct Recorder {
 TEST(BrowserEvents, EachEventRunsItsHandlerWithItsAnswer) {
     struct Case {
         long dispatchId;
-        const wchar_t* text;
+        BrowserEventArguments arguments;
         std::vector<std::string> calls;
         bool handled;
         bool offerOwnBrowser;
@@ -38,41 +41,103 @@ TEST(BrowserEvents, EachEventRunsItsHandlerWithItsAnswer) {
     };
     const Case cases[] = {
         {browser_event::StatusTextChange,
-         L"http://127.0.0.1/a?b",
+         {L"http://127.0.0.1/a?b"},
          {"status:http://127.0.0.1/a?b"},
          true,
          false,
          false},
-        {browser_event::StatusTextChange, L"", {"status:"}, true, false, false},
-        // Refused and answered with the control itself; the handler then navigates the view.
-        {browser_event::NewWindow2, L"ignored", {"newWindow"}, true, true, true},
+        {browser_event::StatusTextChange, {L""}, {"status:"}, true, false, false},
+        // Refused and answered with the control itself; the handler then navigates the view,
+        // to the address the request carries when it has one.
+        {browser_event::NewWindow3,
+         {L"https://127.0.0.1/new"},
+         {"newWindow:https://127.0.0.1/new"},
+         true,
+         true,
+         true},
+        {browser_event::NewWindow3,
+         {L"file:///C:/x"},
+         {"newWindow:file:///C:/x"},
+         true,
+         true,
+         true},
+        {browser_event::NewWindow2, {L""}, {"newWindow:"}, true, true, true},
         // The address of a completion is not used.
-        {browser_event::NavigateComplete2, L"http://127.0.0.1/", {"complete"}, true, false, false},
+        {browser_event::NavigateComplete2,
+         {L"http://127.0.0.1/"},
+         {"complete"},
+         true,
+         false,
+         false},
         // A failed navigation counts as completed, and its error page is not cancelled.
-        {browser_event::NavigateError, L"http://127.0.0.1/", {"complete"}, true, false, false},
+        {browser_event::NavigateError, {L"http://127.0.0.1/"}, {"complete"}, true, false, false},
+        // Navigations are only screened: no handler runs.
+        {browser_event::BeforeNavigate2, {L"http://127.0.0.1/"}, {}, true, false, false},
+        {browser_event::BeforeNavigate2, {L"file:///C:/Windows/win.ini"}, {}, true, false, true},
+        // Downloads are refused; a page the view shows itself goes on.
+        {browser_event::FileDownload, {L"", false}, {}, true, false, true},
+        {browser_event::FileDownload, {L"", true}, {}, true, false, false},
         // The control's other events, and the ambient properties it asks its site for.
-        {250 /* BeforeNavigate2 */, L"http://127.0.0.1/", {}, false, false, false},
-        {259 /* DocumentComplete */, L"http://127.0.0.1/", {}, false, false, false},
-        {113 /* TitleChange */, L"title", {}, false, false, false},
-        {253 /* OnQuit */, L"", {}, false, false, false},
-        {-5512 /* ambient download control */, L"", {}, false, false, false},
+        {259 /* DocumentComplete */, {L"http://127.0.0.1/"}, {}, false, false, false},
+        {113 /* TitleChange */, {L"title"}, {}, false, false, false},
+        {253 /* OnQuit */, {L""}, {}, false, false, false},
+        {-5512 /* ambient download control, answered by the site */,
+         {L""},
+         {},
+         false,
+         false,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dispatchId);
         Recorder recorder;
-        dispatchBrowserEvent(recorder.handlers(), c.dispatchId, c.text);
+        dispatchBrowserEvent(recorder.handlers(), c.dispatchId, c.arguments);
         EXPECT_EQ(recorder.calls, c.calls);
         EXPECT_EQ(handlesBrowserEvent(c.dispatchId), c.handled);
-        const BrowserEventAnswer answer = browserEventAnswer(c.dispatchId);
+        const BrowserEventAnswer answer = browserEventAnswer(c.dispatchId, c.arguments);
         EXPECT_EQ(answer.offerOwnBrowser, c.offerOwnBrowser);
         EXPECT_EQ(answer.cancel, c.cancel);
     }
 }
 
+TEST(BrowserEvents, APageReachesOnlyWebAddressesAndTheBlankPage) {
+    struct Case {
+        const wchar_t* address;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {L"http://127.0.0.1:8731/sousuo/", true},
+        {L"HTTPS://www.example.org/s?wd=%E6%90%9C", true},
+        {L"about:blank", true},
+        {L"About:Blank", true},
+        {L"about:blank#top", false},
+        {L"about:home", false},
+        {L"file:///C:/Windows/win.ini", false},
+        {L"C:\\Windows\\win.ini", false},  // a file address as the control may report it
+        {L"\\\\server\\share\\page.html", false},
+        {L"ms-settings:privacy", false},
+        {L"search-ms:query=x", false},
+        {L"ms-msdt:/id PCWDiagnostic", false},
+        {L"javascript:alert(1)", false},
+        {L"vbscript:msgbox(1)", false},
+        {L"res://ieframe.dll/navcancl.htm", false},
+        {L"mk:@MSITStore:C:\\x.chm::/a.htm", false},
+        {L"ftp://127.0.0.1/", false},
+        {L"mailto:a@example.org", false},
+        {L"http:", false},
+        {L" http://127.0.0.1/", false},
+        {L"", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(navigationAllowed(c.address), c.allowed) << c.address;
+    }
+}
+
 TEST(BrowserEvents, MissingHandlersAreSkipped) {
-    for (const long id : {browser_event::StatusTextChange, browser_event::NewWindow2,
-                          browser_event::NavigateComplete2, browser_event::NavigateError}) {
-        dispatchBrowserEvent(BrowserHandlers{}, id, L"text");
+    for (const long id :
+         {browser_event::StatusTextChange, browser_event::NewWindow2, browser_event::NewWindow3,
+          browser_event::NavigateComplete2, browser_event::NavigateError}) {
+        dispatchBrowserEvent(BrowserHandlers{}, id, {L"text"});
     }
 }
 

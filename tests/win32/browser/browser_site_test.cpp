@@ -4,6 +4,7 @@
 #include "win32/browser/browser_site.h"
 
 #include <gtest/gtest.h>
+#include <mshtmdid.h>
 
 #include <string>
 #include <vector>
@@ -22,7 +23,10 @@ struct Recorder {
                 [this](std::wstring_view text) {
                     calls.push_back(L"status:" + std::wstring(text));
                 },
-            .newWindow = [this] { calls.emplace_back(L"newWindow"); },
+            .newWindow =
+                [this](std::wstring_view address) {
+                    calls.push_back(L"newWindow:" + std::wstring(address));
+                },
             .navigateComplete = [this] { calls.emplace_back(L"complete"); },
         };
     }
@@ -91,7 +95,7 @@ TEST_F(BrowserSiteTest, NewWindowIsCancelledEvenWithoutAControlToOffer) {
     EXPECT_EQ(raise(browser_event::NewWindow2, {flag, window}), S_OK);
     EXPECT_EQ(cancel, VARIANT_TRUE);
     EXPECT_EQ(slot, nullptr);
-    EXPECT_EQ(recorder_.calls, std::vector<std::wstring>{L"newWindow"});
+    EXPECT_EQ(recorder_.calls, std::vector<std::wstring>{L"newWindow:"});
 
     // Arguments of the wrong type are left alone; the handler still runs.
     VARIANT wrong = variantOf(VT_I4);
@@ -99,13 +103,142 @@ TEST_F(BrowserSiteTest, NewWindowIsCancelledEvenWithoutAControlToOffer) {
     EXPECT_EQ(recorder_.calls.size(), 2u);
 }
 
+// NewWindow3 as the control raises it: the address comes last, the flags and the opener's
+// address before it, the cancel flag second and the slot first.
+TEST_F(BrowserSiteTest, NewWindowCarriesItsAddressToTheHandler) {
+    VARIANT_BOOL cancel = VARIANT_FALSE;
+    IDispatch* slot = nullptr;
+    BSTR address = SysAllocString(L"https://127.0.0.1/new?\u9875");
+    BSTR opener = SysAllocString(L"https://127.0.0.1/results");
+    VARIANT url = variantOf(VT_BSTR);
+    V_BSTR(&url) = address;
+    VARIANT context = variantOf(VT_BSTR);
+    V_BSTR(&context) = opener;
+    VARIANT flags = variantOf(VT_I4);
+    V_I4(&flags) = 0x2;  // started by the user
+    VARIANT flag = variantOf(VT_BYREF | VT_BOOL);
+    V_BOOLREF(&flag) = &cancel;
+    VARIANT window = variantOf(VT_BYREF | VT_DISPATCH);
+    V_DISPATCHREF(&window) = &slot;
+    EXPECT_EQ(raise(browser_event::NewWindow3, {url, context, flags, flag, window}), S_OK);
+    EXPECT_EQ(cancel, VARIANT_TRUE);
+    EXPECT_EQ(recorder_.calls,
+              std::vector<std::wstring>{L"newWindow:https://127.0.0.1/new?\u9875"});
+    SysFreeString(address);
+    SysFreeString(opener);
+}
+
+// BeforeNavigate2 as the control raises it: every argument but the control and the cancel flag
+// by reference to a variant; the address second.
+struct Navigation {
+    BSTR address;
+    VARIANT url;
+    VARIANT urlReference;
+    VARIANT empty;
+    VARIANT emptyReference;
+    VARIANT_BOOL cancel = VARIANT_FALSE;
+    VARIANT flag;
+
+    explicit Navigation(const wchar_t* to) : address(SysAllocString(to)) {
+        VariantInit(&url);
+        V_VT(&url) = VT_BSTR;
+        V_BSTR(&url) = address;
+        urlReference = variantOf(VT_BYREF | VT_VARIANT);
+        V_VARIANTREF(&urlReference) = &url;
+        VariantInit(&empty);
+        emptyReference = variantOf(VT_BYREF | VT_VARIANT);
+        V_VARIANTREF(&emptyReference) = &empty;
+        flag = variantOf(VT_BYREF | VT_BOOL);
+        V_BOOLREF(&flag) = &cancel;
+    }
+    ~Navigation() { SysFreeString(address); }
+    Navigation(const Navigation&) = delete;
+    Navigation& operator=(const Navigation&) = delete;
+
+    std::vector<VARIANT> lastFirst() const {
+        const VARIANT control = variantOf(VT_DISPATCH);
+        return {flag,           emptyReference, emptyReference, emptyReference,
+                emptyReference, urlReference,   control};
+    }
+};
+
+TEST_F(BrowserSiteTest, NavigationsOtherThanTheWebAreCancelled) {
+    const struct {
+        const wchar_t* address;
+        VARIANT_BOOL cancel;
+    } cases[] = {
+        {L"http://127.0.0.1:8731/", VARIANT_FALSE},
+        {L"https://www.example.org/", VARIANT_FALSE},
+        {L"about:blank", VARIANT_FALSE},
+        {L"file:///C:/Windows/win.ini", VARIANT_TRUE},
+        {L"C:\\Windows\\win.ini", VARIANT_TRUE},
+        {L"search-ms:query=calc", VARIANT_TRUE},
+        {L"javascript:alert(1)", VARIANT_TRUE},
+    };
+    for (const auto& c : cases) {
+        Navigation navigation(c.address);
+        EXPECT_EQ(raise(browser_event::BeforeNavigate2, navigation.lastFirst()), S_OK);
+        EXPECT_EQ(navigation.cancel, c.cancel) << c.address;
+    }
+    EXPECT_TRUE(recorder_.calls.empty());
+}
+
+TEST_F(BrowserSiteTest, DownloadsAreCancelledButPagesGoOn) {
+    struct Case {
+        std::vector<VARIANT_BOOL> activeDocument;  // none: an engine that passes the flag alone
+        VARIANT_BOOL cancel;
+    };
+    const Case cases[] = {
+        {{VARIANT_FALSE}, VARIANT_TRUE}, {{VARIANT_TRUE}, VARIANT_FALSE}, {{}, VARIANT_TRUE}};
+    for (const Case& c : cases) {
+        VARIANT_BOOL cancel = VARIANT_FALSE;
+        VARIANT flag = variantOf(VT_BYREF | VT_BOOL);
+        V_BOOLREF(&flag) = &cancel;
+        std::vector<VARIANT> arguments{flag};
+        for (const VARIANT_BOOL active : c.activeDocument) {
+            VARIANT document = variantOf(VT_BOOL);
+            V_BOOL(&document) = active;
+            arguments.push_back(document);
+        }
+        EXPECT_EQ(raise(browser_event::FileDownload, arguments), S_OK);
+        EXPECT_EQ(cancel, c.cancel) << c.activeDocument.size();
+    }
+    EXPECT_TRUE(recorder_.calls.empty());
+}
+
+TEST_F(BrowserSiteTest, TheControlRunsNoActiveXAndDownloadsNone) {
+    VARIANT result;
+    VariantInit(&result);
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    IDispatch& sink = *site_.get();
+    ASSERT_EQ(sink.Invoke(DISPID_AMBIENT_DLCONTROL, IID_NULL, 0, DISPATCH_PROPERTYGET, &none,
+                          &result, nullptr, nullptr),
+              S_OK);
+    ASSERT_EQ(V_VT(&result), VT_I4);
+    const long control = V_I4(&result);
+    for (const long refusal : {DLCTL_NO_RUNACTIVEXCTLS, DLCTL_NO_DLACTIVEXCTLS, DLCTL_NO_BEHAVIORS,
+                               DLCTL_NO_JAVA, DLCTL_SILENT}) {
+        EXPECT_NE(control & refusal, 0) << refusal;
+    }
+    // Pages keep their pictures and scripts, and are neither offline nor only downloaded.
+    EXPECT_NE(control & DLCTL_DLIMAGES, 0);
+    for (const long unwanted : std::initializer_list<long>{
+             DLCTL_NO_SCRIPTS, DLCTL_DOWNLOADONLY, DLCTL_FORCEOFFLINE,
+             static_cast<long>(DLCTL_OFFLINEIFNOTCONNECTED), DLCTL_NO_FRAMEDOWNLOAD}) {
+        EXPECT_EQ(control & unwanted, 0) << unwanted;
+    }
+    EXPECT_EQ(sink.Invoke(DISPID_AMBIENT_DLCONTROL, IID_NULL, 0, DISPATCH_PROPERTYGET, &none,
+                          nullptr, nullptr, nullptr),
+              E_POINTER);
+}
+
 TEST_F(BrowserSiteTest, OtherEventsAndAmbientQuestionsAreLeftToTheControl) {
     VARIANT result;
     VariantInit(&result);
     DISPPARAMS none{nullptr, nullptr, 0, 0};
     IDispatch& sink = *site_.get();
-    for (const DISPID member : {-5512 /* download control */, -709 /* user mode */,
-                                250 /* BeforeNavigate2 */, 259 /* DocumentComplete */}) {
+    for (const DISPID member :
+         {-709 /* user mode */, 259 /* DocumentComplete */, 113 /* TitleChange */}) {
         EXPECT_EQ(sink.Invoke(member, IID_NULL, 0, DISPATCH_PROPERTYGET | DISPATCH_METHOD, &none,
                               &result, nullptr, nullptr),
                   DISP_E_MEMBERNOTFOUND)
@@ -126,7 +259,7 @@ TEST_F(BrowserSiteTest, DetachedSiteReportsNothing) {
     V_BOOLREF(&flag) = &cancel;
     EXPECT_EQ(raise(browser_event::NewWindow2, {flag}), S_OK);
     EXPECT_EQ(raise(browser_event::NavigateComplete2, {}), S_OK);
-    EXPECT_EQ(raise(250 /* BeforeNavigate2 */, {}), DISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(raise(259 /* DocumentComplete */, {}), DISP_E_MEMBERNOTFOUND);
     EXPECT_TRUE(recorder_.calls.empty());
     EXPECT_EQ(cancel, VARIANT_FALSE);
 }

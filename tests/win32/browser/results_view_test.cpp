@@ -37,7 +37,8 @@ int threadWindowCount() {
 }
 
 // A strip-like window with the browser's host at its place, and a view wired the way the
-// program wires it: the status text is kept and a new window navigates to it.
+// program wires it: the status text is kept and a new window navigates to the address it carries,
+// or to the status text when it carries none.
 class ResultsViewTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr))); }
@@ -50,20 +51,20 @@ protected:
         host_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 4, 33,
                                 1136, 528, window_, nullptr, nullptr, nullptr);
         ASSERT_NE(host_, nullptr);
-        view_ =
-            std::make_unique<ResultsView>(host_, BrowserHandlers{
-                                                     .statusText =
-                                                         [this](std::wstring_view text) {
-                                                             statusTexts_.emplace_back(text);
-                                                             lastStatusText_ = text;
-                                                         },
-                                                     .newWindow =
-                                                         [this] {
-                                                             ++newWindows_;
-                                                             view_->navigate(lastStatusText_);
-                                                         },
-                                                     .navigateComplete = [this] { ++completions_; },
-                                                 });
+        view_ = std::make_unique<ResultsView>(
+            host_, BrowserHandlers{
+                       .statusText =
+                           [this](std::wstring_view text) {
+                               statusTexts_.emplace_back(text);
+                               lastStatusText_ = text;
+                           },
+                       .newWindow =
+                           [this](std::wstring_view address) {
+                               ++newWindows_;
+                               view_->navigate(address.empty() ? lastStatusText_ : address);
+                           },
+                       .navigateComplete = [this] { ++completions_; },
+                   });
     }
 
     void TearDown() override {

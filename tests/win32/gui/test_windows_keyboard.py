@@ -1,0 +1,123 @@
+"""The Windows program from the keyboard under wine64: Tab and Shift+Tab go round the query field,
+the search, reset and close buttons and, while the strip is expanded, the results view; Space and
+Enter press the picture buttons; the strip activated again puts the focus back into the query
+field, so the keys typed next are not lost."""
+
+import subprocess
+import unittest
+
+import winharness  # first: it puts the shared harness on the path
+import harness  # noqa: E402
+from test_search import unreserved_decoded  # noqa: E402
+
+RESET = (402, 16)  # resetButton, in window coordinates
+
+
+class WindowsKeyboardTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        if not winharness.PREFIX:
+            raise unittest.SkipTest("SOUSUO_WINEPREFIX names no wine prefix")
+        winharness.end_wine()
+        cls.session = harness.XSession()
+        cls.content = harness.RecordingServer(harness.CONTENT_PORT, harness.content_folder())
+        cls.search = harness.RecordingServer(harness.SEARCH_PORT)
+        cls.search.prefixes.append(("/baidu", (200, b"<html><body>results</body></html>",
+                                               "text/html")))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.search.close()
+        cls.content.close()
+        winharness.end_wine()
+        cls.session.close()
+
+    def setUp(self):
+        # Where the expanded window fits, so that it grows in place.
+        self.program = winharness.WineProgram(self.session, harness.folder_with_place())
+        self.addCleanup(self.program.close)
+        self.program.wait_window()
+        harness.wait_for(lambda: any(p.endswith("xxbt.txt") for p in self.content.paths()),
+                         timeout=60, what="the start-up downloads")
+        self.search.requests.clear()
+        self.program.activate()
+
+    def searched(self):
+        return [unreserved_decoded(p) for p in self.search.paths() if p.startswith("/baidu")]
+
+    def wait_search(self, word):
+        target = f"/baidu?&ie=utf-8&word={word}"
+        harness.wait_for(lambda: target in self.searched(), timeout=30,
+                         what=f"the search for {word} (searched: {self.searched()})")
+
+    def active_window(self):
+        out = self.session.run(["xdotool", "getactivewindow"]).strip()
+        return int(out) if out else None
+
+    def other_window_takes_the_focus(self):
+        """Another program's window is activated, as a user switching away."""
+        other = subprocess.Popen(["xlogo", "-geometry", "200x200+10+700"], env=self.session.env,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(other.wait)
+        self.addCleanup(other.kill)
+        ids = harness.wait_for(lambda: self.session.windows_of_class("xlogo"), what="xlogo")
+        self.session.run(["xdotool", "windowactivate", "--sync", str(ids[0])])
+        harness.wait_for(lambda: self.active_window() == ids[0], what="xlogo to be active")
+
+    def test_tab_goes_round_the_strip_and_the_buttons_take_space_and_enter(self):
+        program = self.program
+        left, top, _, _ = program.geometry()
+        program.type_text("abc")
+        # Query field, then the search button: Space presses it.
+        program.key("Tab")
+        program.key("space")
+        self.wait_search("abc")
+        program.wait_geometry((left, top, 1142, 567))
+        # Then the reset button: Enter presses it.
+        program.key("Tab")
+        program.key("Return")
+        program.wait_geometry((left, top, 455, 33))
+        # Then the close button, and round to the query field: collapsed, the results view is
+        # left out. Typing there searches again.
+        program.key("Tab")
+        program.key("Tab")
+        program.type_text("xyz")
+        program.key("Return")
+        self.wait_search("xyz")
+        program.wait_geometry((left, top, 1142, 567))
+        # Expanded, Shift+Tab goes back from the query field through the results view to the
+        # close button, and Enter there ends the program.
+        program.key("shift+Tab")
+        program.key("shift+Tab")
+        program.key("Return")
+        self.assertEqual(program.wait_exit(60), 0)
+
+    def test_the_focus_comes_back_to_the_query_field_when_the_strip_is_activated(self):
+        program = self.program
+        program.type_text("ab")
+        program.key("Tab")  # the focus leaves the query field for the search button
+        # Activated by the window manager, as Alt+Tab does: the text is selected, so the keys
+        # typed next replace it.
+        self.other_window_takes_the_focus()
+        program.activate()
+        harness.wait_for(lambda: self.active_window() == program.window,
+                         what="the strip to be active")
+        program.type_text("cd")
+        program.key("Return")
+        self.wait_search("cd")
+        # Activated by a click on a button (the reset button, which also empties the field).
+        # (A click on the handle starts the window manager's move here, which takes the keys.)
+        program.key("Tab")
+        self.other_window_takes_the_focus()
+        program.click(*RESET)
+        harness.wait_for(lambda: self.active_window() == program.window,
+                         what="the strip to be active after the click")
+        program.wait_size((455, 33))
+        program.type_text("ef")
+        program.key("Return")
+        self.wait_search("ef")
+        self.assertIsNone(program.process.poll(), "the program ended")
+
+
+if __name__ == "__main__":
+    unittest.main()
