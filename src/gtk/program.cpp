@@ -10,10 +10,11 @@
 
 #include "app/end_sequence.h"
 #include "app/events.h"
+#include "app/window_model.h"
 #include "core/picture_download_thread.h"
 #include "core/program_files.h"
 #include "gtk/gtk_desktop.h"
-#include "gtk/gtk_window_access.h"
+#include "gtk/gtk_native_window.h"
 #include "gtk/keyboard_access.h"
 #include "gtk/main_thread.h"
 #include "gtk/main_window.h"
@@ -48,7 +49,9 @@ private:
     // Built for the packaged content: its files, read in place of every download.
     std::optional<ContentFileFetcher> contentFiles_;
     Fetcher& fetcher_;
-    GtkWindowAccess window_{[this](std::string_view message) { reportFatalError(0, message); }};
+    GtkNativeWindow nativeWindow_;
+    WindowModel window_{nativeWindow_, mainThreadHandOff(),
+                        [this](std::string_view message) { reportFatalError(0, message); }};
     GtkDesktop desktop_{[this](int exitCode) { finish(exitCode); }};
     PictureDownloadThread pictures_{fetcher_, window_};
     AppContext context_{window_, desktop_, fetcher_, pictures_};
@@ -140,7 +143,7 @@ void Program::run(const ProgramSetup& setup) {
         [this] {
             if (!contentFiles_) downloads_.load();
         });
-    window_.attach(mainWindow_.get());
+    nativeWindow_.attach(mainWindow_.get());
     desktop_.attach(mainWindow_.get());
     makeStripAccessible(
         *mainWindow_,

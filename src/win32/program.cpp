@@ -14,6 +14,7 @@
 
 #include "app/end_sequence.h"
 #include "app/events.h"
+#include "app/window_model.h"
 #include "core/picture_download_thread.h"
 #include "core/program_files.h"
 #include "remote/startup_content_loader.h"
@@ -22,7 +23,7 @@
 #include "win32/main_window.h"
 #include "win32/wide_text.h"
 #include "win32/win_desktop.h"
-#include "win32/win_window_access.h"
+#include "win32/win_native_window.h"
 #include "win32/window_thread.h"
 #include "win32/wininet_fetcher.h"
 
@@ -50,7 +51,9 @@ private:
     [[noreturn]] void reportFatalError(std::string_view utf8Message);
 
     WinInetFetcher fetcher_;
-    WinWindowAccess window_{[this](std::string_view message) { reportFatalError(message); }};
+    WinNativeWindow nativeWindow_;
+    WindowModel window_{nativeWindow_, windowThreadHandOff(),
+                        [this](std::string_view message) { reportFatalError(message); }};
     WinDesktop desktop_{[this](int exitCode) { finish(exitCode); }};
     PictureDownloadThread pictures_{fetcher_, window_};
     AppContext context_{window_, desktop_, fetcher_, pictures_};
@@ -81,7 +84,7 @@ void Program::run(const Addresses& addresses) {
     mainWindow_ = std::make_unique<MainWindow>(
         [this](Event event, const EventArgs& args) { dispatchEvent(context_, event, args); });
     if (!mainWindow_->alive()) reportFatalError(MainWindowLoadFailed);
-    window_.attach(mainWindow_.get());
+    nativeWindow_.attach(mainWindow_.get());
     desktop_.attach(mainWindow_.get());
 
     // The created event runs while the window is still hidden, so a restored place is in effect

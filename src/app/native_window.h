@@ -1,0 +1,67 @@
+#pragma once
+// What the window model asks of a platform's window: the narrow set of calls that each toolkit
+// layer translates. Everything about properties (what is stored, defaults, clamping, which
+// property a call serves) lives in the model, once. Window thread only.
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+#include "core/controls.h"
+#include "core/text.h"
+
+namespace sousuo {
+
+class NativeWindow {
+public:
+    virtual ~NativeWindow() = default;
+
+    /// True while MainWindow exists.
+    virtual bool alive() const = 0;
+    /// A non-zero number naming the control's native widget or window; 0 when it has none.
+    virtual std::intptr_t handleOf(Control control) const = 0;
+
+    /// MainWindow's top-left corner on the screen, and its size.
+    virtual std::pair<int, int> windowPlace() = 0;
+    virtual std::pair<int, int> windowSize() = 0;
+    virtual void moveWindow(int left, int top) = 0;
+    virtual void setWindowWidth(int width) = 0;
+    virtual void setWindowHeight(int height) = 0;
+
+    /// A control's place in the window and its size.
+    virtual std::pair<int, int> controlPlace(Control control) = 0;
+    virtual std::pair<int, int> controlSize(Control control) = 0;
+    virtual void placeControl(Control control, int left, int top) = 0;
+    virtual void sizeControl(Control control, int width, int height) = 0;
+
+    virtual bool visible(Control control) = 0;
+    virtual void setVisible(Control control, bool visible) = 0;
+    virtual bool enabled(Control control) = 0;
+    virtual void setEnabled(Control control, bool enabled) = 0;
+
+    virtual void setWindowTitle(const Text& title) = 0;
+    virtual Text labelCaption(Control label) = 0;
+    virtual void setLabelCaption(Control label, const Text& caption) = 0;
+    virtual Text editText() = 0;
+    virtual void setEditText(const Text& text) = 0;
+
+    /// Shows the picture's bytes in the picture box (the empty buffer, or bytes that are no
+    /// picture, clear it).
+    virtual void showPicture(Control pictureBox, const Bytes& picture) = 0;
+    virtual int displayMode(Control pictureBox) = 0;
+    virtual void setDisplayMode(Control pictureBox, int mode) = 0;
+
+    /// A left press on MainWindow's caption: the platform moves the window with the pointer
+    /// until the button is released. `second` is the message's second argument.
+    virtual std::intptr_t beginCaptionDrag(std::intptr_t second) = 0;
+};
+
+/// How calls from other threads reach the window thread.
+struct WindowThreadHandOff {
+    /// True on the window thread.
+    std::function<bool()> onWindowThread;
+    /// Runs the work on the window thread and returns when it has run (at once there).
+    std::function<void(std::function<void()>)> runOnWindowThread;
+};
+
+}  // namespace sousuo

@@ -1,0 +1,54 @@
+#pragma once
+// The four property operations, once for every platform: the stored properties and their
+// defaults, clamping, which native call serves which property of which kind of control, the rule
+// that makes access to a window that is gone fatal on the window thread, and the hand-off of calls
+// from other threads. A platform gives it a NativeWindow and its window thread's hand-off.
+
+#include <functional>
+#include <map>
+#include <string_view>
+#include <utility>
+
+#include "app/native_window.h"
+#include "core/window_access.h"
+
+namespace sousuo {
+
+/// Shows the fatal-error box for the message (UTF-8) and ends the program with -1.
+using FatalErrorReporter = std::function<void(std::string_view utf8Message)>;
+
+class WindowModel : public WindowAccess {
+public:
+    WindowModel(NativeWindow& native, WindowThreadHandOff handOff, FatalErrorReporter fatal)
+        : native_(native), handOff_(std::move(handOff)), fatal_(std::move(fatal)) {}
+
+    /// Any thread: calls from other threads are handed to the window thread and wait for it; a
+    /// call that arrives after the window is gone is dropped there (a read gives 0). On the window
+    /// thread, access to a window or control that is gone is a fatal error.
+    PropertyValue readProperty(Control control, int index) override;
+    void writeProperty(Control control, int index, const PropertyValue& value) override;
+    std::intptr_t windowHandleOf(Control control) override;
+    std::intptr_t sendMessageTo(Control control, std::uint32_t message, std::intptr_t first,
+                                std::intptr_t second) override;
+
+    /// What the property rules act on: the native window and the properties the toolkits do not
+    /// hold (tags, pointers, borders, colours, the pictures' bytes, the window's caption).
+    struct Target {
+        NativeWindow& native;
+        std::map<std::pair<Control, int>, PropertyValue>& stored;
+        Control control;
+        int index;
+    };
+
+private:
+    /// True when the control can be used now. Otherwise: on the window thread a fatal error,
+    /// elsewhere false (the call is dropped).
+    bool usable(Control control, std::string_view failureMessage, bool kindSpecific);
+
+    NativeWindow& native_;
+    WindowThreadHandOff handOff_;
+    FatalErrorReporter fatal_;
+    std::map<std::pair<Control, int>, PropertyValue> stored_;
+};
+
+}  // namespace sousuo
