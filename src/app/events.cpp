@@ -36,7 +36,26 @@ constexpr std::array<Binding, 11> EventTable{{
      [](AppContext& c, const EventArgs& a) { onBrowserStatusText(c, a.text); }},
 }};
 
+struct Press {
+    Control control;
+    Event event;
+};
+
+// The controls a left press runs code on.
+constexpr Press Presses[] = {
+    {Control::bannerLabel, Event::bannerLeftDown},  {Control::dragLabel, Event::dragLeftDown},
+    {Control::closeButton, Event::closeLeftDown},   {Control::resetButton, Event::resetLeftDown},
+    {Control::searchButton, Event::searchLeftDown},
+};
+
 }  // namespace
+
+std::optional<Event> leftDownEventOf(Control control) {
+    for (const Press& press : Presses) {
+        if (press.control == control) return press.event;
+    }
+    return std::nullopt;
+}
 
 void dispatchEvent(AppContext& context, Event event, const EventArgs& args) {
     if (context.ending()) return;

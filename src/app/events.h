@@ -2,6 +2,7 @@
 // The events that run program code, and the one dispatcher that maps them to handlers.
 
 #include <cstdint>
+#include <optional>
 
 #include "core/app_context.h"
 
@@ -26,6 +27,11 @@ struct EventArgs {
     int modifiers = 0;
     Text text;
 };
+
+/// The event that a left press on the control raises (the two labels and the three picture
+/// buttons); none for the other controls. Both platforms bind their presses, and the keyboard's
+/// clicks on the buttons, through this.
+std::optional<Event> leftDownEventOf(Control control);
 
 /// Runs the event's handler, unless the program is ending (endInProgress above 0): then nothing
 /// runs. Window thread only.

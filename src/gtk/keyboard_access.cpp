@@ -3,8 +3,9 @@
 #include <gdk/gdkkeysyms.h>
 
 #include <memory>
-#include <vector>
+#include <optional>
 
+#include "app/tab_order.h"
 #include "core/window_layout.h"
 #include "gtk/control_area.h"
 
@@ -14,17 +15,6 @@ namespace {
 // The picture buttons' focus, in the colour the query field shows its focus in (the window's
 // style sheet, main_window.cpp).
 constexpr double FocusColour[3] = {0x1c / 255.0, 0x71 / 255.0, 0xd8 / 255.0};
-
-struct Button {
-    Control control;
-    Event event;
-};
-// The picture buttons in their Tab order, after the query field.
-constexpr Button Buttons[] = {
-    {Control::searchButton, Event::searchLeftDown},
-    {Control::resetButton, Event::resetLeftDown},
-    {Control::closeButton, Event::closeLeftDown},
-};
 
 struct Roles {
     Control control;
@@ -73,19 +63,19 @@ void makeFocusable(GtkWidget* widget) {
     g_signal_connect(widget, "focus-out-event", G_CALLBACK(redraw), nullptr);
 }
 
-/// The Tab order: the query field and the picture buttons, and the results view only while the
-/// window is expanded (collapsed, it lies outside the window and keys sent to it are lost).
-struct TabOrder {
+/// The strip's Tab order (app/tab_order.h) as the container's focus chain, the results view in it
+/// only while the window is expanded.
+struct FocusChain {
     MainWindow* window;
     bool expanded = false;
 
     void apply() {
-        std::vector<GtkWidget*> order{window->widgetOf(Control::queryEdit)};
-        for (const Button& button : Buttons) order.push_back(window->widgetOf(button.control));
-        if (expanded) order.push_back(window->widgetOf(Control::resultsBrowser));
         GList* chain = nullptr;
-        for (GtkWidget* widget : order) {
-            if (widget) chain = g_list_append(chain, widget);
+        for (const Control control : TabOrder) {
+            if (control == Control::resultsBrowser && !expanded) continue;
+            if (GtkWidget* widget = window->widgetOf(control)) {
+                chain = g_list_append(chain, widget);
+            }
         }
         GtkWidget* container = gtk_widget_get_parent(window->widgetOf(Control::queryEdit));
         // The only way GTK 3 offers to fix a container's Tab order.
@@ -96,7 +86,7 @@ struct TabOrder {
     }
 
     static gboolean onConfigure(GtkWidget*, GdkEventConfigure* event, gpointer self) {
-        auto* order = static_cast<TabOrder*>(self);
+        auto* order = static_cast<FocusChain*>(self);
         const bool expanded = event->height > CollapsedSize.height;
         if (expanded != order->expanded) {
             order->expanded = expanded;
@@ -113,9 +103,12 @@ void makeStripAccessible(MainWindow& window, StripAccessHooks hooks) {
                         layoutOf(Control::mainWindow).accessibleName.data());
 
     auto report = std::make_shared<std::function<void(Event)>>(std::move(hooks.report));
-    for (const Button& button : Buttons) {
-        GtkWidget* widget = window.widgetOf(button.control);
-        const Event event = button.event;
+    // The picture buttons: the controls of the Tab order that a press runs code on.
+    for (const Control control : TabOrder) {
+        const std::optional<Event> pressEvent = leftDownEventOf(control);
+        if (!pressEvent) continue;
+        GtkWidget* widget = window.widgetOf(control);
+        const Event event = *pressEvent;
         setControlAccess(widget, {.role = ATK_ROLE_PUSH_BUTTON,
                                   .click = [report, event] { (*report)(event); },
                                   .text = {},
@@ -136,13 +129,14 @@ void makeStripAccessible(MainWindow& window, StripAccessHooks hooks) {
                       .linkTarget = std::move(hooks.bannerTarget)});
 
     // Owned by the window: freed with it.
-    auto* order = new TabOrder{&window};
+    auto* order = new FocusChain{&window};
     g_object_set_data_full(
         G_OBJECT(window.window()), "sousuo-tab-order", order,
-        +[](gpointer data) { delete static_cast<TabOrder*>(data); });
+        +[](gpointer data) { delete static_cast<FocusChain*>(data); });
     order->apply();
     // Not after the window's own handler, which ends the signal's emission.
-    g_signal_connect(window.window(), "configure-event", G_CALLBACK(TabOrder::onConfigure), order);
+    g_signal_connect(window.window(), "configure-event", G_CALLBACK(FocusChain::onConfigure),
+                     order);
 }
 
 }  // namespace sousuo::gtk

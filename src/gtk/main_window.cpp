@@ -199,17 +199,12 @@ void MainWindow::connectEvents() {
                      }),
                      this);
 
-    // A left press (not the release) on these controls runs their handler.
-    static constexpr std::pair<Control, Event> Presses[] = {
-        {Control::bannerLabel, Event::bannerLeftDown},
-        {Control::dragLabel, Event::dragLeftDown},
-        {Control::closeButton, Event::closeLeftDown},
-        {Control::resetButton, Event::resetLeftDown},
-        {Control::searchButton, Event::searchLeftDown},
-    };
-    presses_.reserve(std::size(Presses));  // the signals keep pointers into it
-    for (const auto& [control, event] : Presses) {
-        PressBinding* binding = &presses_.emplace_back(PressBinding{this, event});
+    // A left press (not the release) on the labels and picture buttons runs their handler.
+    presses_.reserve(AllControls.size());  // the signals keep pointers into it
+    for (const Control control : AllControls) {
+        const std::optional<Event> event = leftDownEventOf(control);
+        if (!event) continue;
+        PressBinding* binding = &presses_.emplace_back(PressBinding{this, *event});
         g_signal_connect(
             widgets_[control], "button-press-event",
             G_CALLBACK(+[](GtkWidget*, GdkEventButton* press, gpointer data) -> gboolean {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/caption_lines.h"
 #include "core/character_window.h"
 #include "gtk/control_area.h"
 #include "gtk/gobject_ptr.h"
@@ -11,21 +12,6 @@ namespace {
 
 // Smaller than this a caption cannot be read: it is clipped instead.
 constexpr int SmallestFontPixels = 6;
-
-// The text with a line break after every `count` characters.
-std::string brokenEvery(const std::string& utf8, int count) {
-    std::string result;
-    int inLine = 0;
-    for (const char* at = utf8.c_str(); *at != '\0'; at = g_utf8_next_char(at)) {
-        if (inLine == count) {
-            result += '\n';
-            inLine = 0;
-        }
-        result.append(at, static_cast<std::size_t>(g_utf8_next_char(at) - at));
-        ++inLine;
-    }
-    return result;
-}
 
 // Makes the layout's font smaller a pixel at a time until its lines fit the box.
 void fitInto(PangoLayout* layout, int width, int height) {
@@ -94,7 +80,7 @@ void TextBox::draw(cairo_t* cr) {
                                 ? characterWindow(caption_, 2 * width, KeptPart::middle)
                                 : characterWindow(caption_, width * height, KeptPart::start));
     const bool broken = style_.charactersPerLine > 0;
-    const std::string text = broken ? brokenEvery(shown, style_.charactersPerLine) : shown;
+    const std::string text = brokenEvery<char>(shown, style_.charactersPerLine, "\n");
     GObjectPtr<PangoLayout> layout(gtk_widget_create_pango_layout(widget_, text.c_str()));
     if (!style_.font.empty()) {
         PangoFontDescription* font =

@@ -1,5 +1,6 @@
 #include "win32/label.h"
 
+#include "core/caption_lines.h"
 #include "win32/label_text.h"
 #include "win32/wide_text.h"
 #include "win32/window_class.h"
@@ -120,7 +121,7 @@ void Label::paint(HDC dc) {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, colourOf(style_.foreground));
     const bool broken = style_.charactersPerLine > 0;
-    const std::wstring text = broken ? brokenEvery(caption_, style_.charactersPerLine) : caption_;
+    const std::wstring text = brokenEvery<wchar_t>(caption_, style_.charactersPerLine, L"\r\n");
     HFONT font = broken ? fittedFont(dc, text) : font_;
     HGDIOBJ previous = SelectObject(dc, font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
     const UINT format = DT_NOPREFIX | (style_.centred ? DT_CENTER | DT_VCENTER | DT_SINGLELINE

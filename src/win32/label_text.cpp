@@ -14,8 +14,6 @@ std::wstring_view trimmed(std::wstring_view text) {
     return text.substr(first, last - first + 1);
 }
 
-bool isHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-
 // The pixels of a trailing "<number>px" word, taken off the text; 0 when there is none.
 int takePixels(std::wstring& family) {
     const auto space = family.find_last_of(L" \t");
@@ -36,22 +34,6 @@ int takePixels(std::wstring& family) {
 }
 
 }  // namespace
-
-std::wstring brokenEvery(std::wstring_view caption, int count) {
-    if (count <= 0) return std::wstring(caption);
-    std::wstring result;
-    int inLine = 0;
-    for (std::size_t i = 0; i < caption.size(); ++i) {
-        if (inLine == count) {
-            result += L"\r\n";
-            inLine = 0;
-        }
-        result += caption[i];
-        if (isHighSurrogate(caption[i]) && i + 1 < caption.size()) result += caption[++i];
-        ++inLine;
-    }
-    return result;
-}
 
 FontDescription parseFontDescription(std::string_view utf8) {
     FontDescription description;

@@ -1,16 +1,12 @@
 #pragma once
-// The shared label styles (core/window_style.h) in the terms of the Windows API: the caption
-// broken into its lines and the font that a style's description names.
+// The shared label styles (core/window_style.h) in the terms of the Windows API: the font that a
+// style's description names.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace sousuo::win32 {
-
-/// The caption with a line break (CR LF) after every `count` characters; unchanged when count
-/// is not above 0. A character outside the basic plane counts as one.
-std::wstring brokenEvery(std::wstring_view caption, int count);
 
 /// A font description: the families to try, in order, and the size in pixels (0: none given).
 struct FontDescription {

@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "win32/tab_order.h"
+#include "app/tab_order.h"
 #include "win32/wide_text.h"
 #include "win32/window_class.h"
 
@@ -64,10 +64,9 @@ void MainWindow::buildControls() {
                 continue;
             case Control::dragLabel:
             case Control::bannerLabel: {
-                const bool drag = entry.control == Control::dragLabel;
-                auto label = std::make_unique<Label>(
-                    window_, place.x, place.y, entry.width, entry.height, styleOf(entry.control),
-                    press(drag ? Event::dragLeftDown : Event::bannerLeftDown));
+                auto label = std::make_unique<Label>(window_, place.x, place.y, entry.width,
+                                                     entry.height, styleOf(entry.control),
+                                                     press(*leftDownEventOf(entry.control)));
                 handle = label->handle();
                 labels_[entry.control] = std::move(label);
                 break;
@@ -75,17 +74,9 @@ void MainWindow::buildControls() {
             case Control::closeButton:
             case Control::resetButton:
             case Control::searchButton: {
-                static constexpr std::pair<Control, Event> Presses[] = {
-                    {Control::closeButton, Event::closeLeftDown},
-                    {Control::resetButton, Event::resetLeftDown},
-                    {Control::searchButton, Event::searchLeftDown},
-                };
-                Event event = Event::closeLeftDown;
-                for (const auto& [control, pressEvent] : Presses) {
-                    if (control == entry.control) event = pressEvent;
-                }
                 auto box = std::make_unique<PictureBox>(window_, place.x, place.y, entry.width,
-                                                        entry.height, press(event));
+                                                        entry.height,
+                                                        press(*leftDownEventOf(entry.control)));
                 handle = box->handle();
                 pictures_[entry.control] = std::move(box);
                 break;

@@ -1,4 +1,4 @@
-// The shared label styles read for the Windows labels: lines and fonts.
+// The shared label styles read for the Windows labels: their fonts.
 
 #include "win32/label_text.h"
 
@@ -8,19 +8,6 @@
 
 namespace sousuo::win32 {
 namespace {
-
-TEST(LabelText, TheHandleCaptionBreaksAfterItsSecondCharacter) {
-    const LabelStyle& handle = LabelStyles[0];
-    ASSERT_EQ(handle.control, Control::dragLabel);
-    EXPECT_EQ(brokenEvery(L"\u6309\u6211\u79fb\u52a8", handle.charactersPerLine),
-              L"\u6309\u6211\r\n\u79fb\u52a8");
-    EXPECT_EQ(brokenEvery(L"abcde", 2), L"ab\r\ncd\r\ne");
-    EXPECT_EQ(brokenEvery(L"ab", 2), L"ab");
-    EXPECT_EQ(brokenEvery(L"", 2), L"");
-    EXPECT_EQ(brokenEvery(L"abc", 0), L"abc");
-    // A character outside the basic plane is one character, never split.
-    EXPECT_EQ(brokenEvery(L"\U0001F600\U0001F600x", 2), L"\U0001F600\U0001F600\r\nx");
-}
 
 TEST(LabelText, FontDescriptionsGiveTheirFamiliesAndSize) {
     const FontDescription banner = parseFontDescription(LabelStyles[1].font);

@@ -7,7 +7,7 @@
 
 #include "core/controls.h"
 
-namespace sousuo::win32 {
+namespace sousuo {
 
 inline constexpr std::array<Control, 5> TabOrder{Control::queryEdit, Control::searchButton,
                                                  Control::resetButton, Control::closeButton,
@@ -17,4 +17,4 @@ inline constexpr std::array<Control, 5> TabOrder{Control::queryEdit, Control::se
 /// the order. From a control outside the order, Tab goes to the first and Shift+Tab to the last.
 Control nextInTabOrder(Control from, bool backward, bool expanded);
 
-}  // namespace sousuo::win32
+}  // namespace sousuo

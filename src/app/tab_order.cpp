@@ -1,9 +1,9 @@
-#include "win32/tab_order.h"
+#include "app/tab_order.h"
 
 #include <algorithm>
 #include <vector>
 
-namespace sousuo::win32 {
+namespace sousuo {
 
 Control nextInTabOrder(Control from, bool backward, bool expanded) {
     std::vector<Control> order(TabOrder.begin(), TabOrder.end());
@@ -19,4 +19,4 @@ Control nextInTabOrder(Control from, bool backward, bool expanded) {
     return order[static_cast<std::size_t>(index)];
 }
 
-}  // namespace sousuo::win32
+}  // namespace sousuo

@@ -1,12 +1,12 @@
 // The strip's keyboard order, collapsed and expanded.
 
-#include "win32/tab_order.h"
+#include "app/tab_order.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace sousuo::win32 {
+namespace sousuo {
 namespace {
 
 std::vector<Control> walk(Control from, bool backward, bool expanded, int steps) {
@@ -41,4 +41,4 @@ TEST(TabOrder, FromOutsideTheOrderTabStartsAtEitherEnd) {
 }
 
 }  // namespace
-}  // namespace sousuo::win32
+}  // namespace sousuo
