@@ -49,7 +49,8 @@ TEST(Events, NoHandlerRunsOnceTheEndHasBegun) {
     EXPECT_TRUE(app.context.texts.lastStatusText.empty());
 }
 
-// The Windows control names no address with its request: the empty text keeps the status text's way.
+// The Windows control names no address with its request: the empty text keeps the status text's
+// way.
 TEST(Events, ANewWindowRequestCarriesItsAddressToTheHandler) {
     FakeApp app;
     EventArgs request;
