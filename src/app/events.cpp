@@ -31,7 +31,8 @@ constexpr std::array<Binding, 11> EventTable{{
      [](AppContext& c, const EventArgs& a) { onQueryKeyDown(c, a.keyCode, a.modifiers); }},
     {Event::browserNavigateComplete,
      [](AppContext& c, const EventArgs&) { onBrowserNavigateComplete(c); }},
-    {Event::browserNewWindow, [](AppContext& c, const EventArgs&) { onBrowserNewWindow(c); }},
+    {Event::browserNewWindow,
+     [](AppContext& c, const EventArgs& a) { onBrowserNewWindow(c, a.text); }},
     {Event::browserStatusText,
      [](AppContext& c, const EventArgs& a) { onBrowserStatusText(c, a.text); }},
 }};

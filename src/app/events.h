@@ -18,7 +18,7 @@ enum class Event : std::uint8_t {
     searchLeftDown,           // searchButton
     queryKeyDown,             // queryEdit; keyCode and modifiers
     browserNavigateComplete,  // resultsBrowser
-    browserNewWindow,         // resultsBrowser
+    browserNewWindow,         // resultsBrowser; text: the requested address (GB18030) or ""
     browserStatusText,        // resultsBrowser; text (GB18030)
 };
 

@@ -1,6 +1,7 @@
 #include "core/picture_download_thread.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace sousuo {
 
@@ -19,7 +20,14 @@ void PictureDownloadThread::showPicture(Control control, const Text& address) {
         waiting_.push_back({control, address});
     }
     wake_.notify_one();
-    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    if (thread_.joinable()) return;
+    try {
+        thread_ = startThread_([this] { run(); });
+    } catch (const std::system_error&) {
+        // No thread: the program goes on, and the button keeps the picture it has.
+        const std::lock_guard lock(mutex_);
+        waiting_.clear();
+    }
 }
 
 void PictureDownloadThread::stop() {

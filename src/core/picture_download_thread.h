@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -16,10 +17,18 @@ namespace sousuo {
 
 class PictureDownloadThread : public PictureDownloads {
 public:
-    /// The fetcher and the window must outlive this object. The thread starts with the first
-    /// request, so a strip that never searches has none.
-    PictureDownloadThread(Fetcher& fetcher, WindowAccess& window)
-        : fetcher_(fetcher), window_(window) {}
+    /// Starts a thread that runs the work; throws std::system_error when the system has none to
+    /// give.
+    using ThreadStart = std::function<std::thread(std::function<void()> work)>;
+    static std::thread newThread(std::function<void()> work) {
+        return std::thread(std::move(work));
+    }
+
+    /// The fetcher and the window must outlive this object. The thread starts (through
+    /// startThread) with the first request, so a strip that never searches has none.
+    PictureDownloadThread(Fetcher& fetcher, WindowAccess& window,
+                          ThreadStart startThread = newThread)
+        : fetcher_(fetcher), window_(window), startThread_(std::move(startThread)) {}
     /// Stops, then waits for a download in flight to give up (at most the fetch time-outs). The
     /// program never gets here: it calls stop() and ends the process.
     ~PictureDownloadThread() override;
@@ -27,7 +36,9 @@ public:
     PictureDownloadThread& operator=(const PictureDownloadThread&) = delete;
 
     /// Queues the download. A request of the same control that is still waiting is dropped: its
-    /// picture would only have been covered by this one. Nothing after stop(). Window thread.
+    /// picture would only have been covered by this one. Nothing after stop(). When the thread
+    /// cannot be started, the waiting requests are forgotten (the controls keep their pictures)
+    /// and the next request tries again. Window thread.
     void showPicture(Control control, const Text& address) override;
 
     /// Forgets the waiting requests and returns at once, never waiting for the network; a picture
@@ -45,6 +56,7 @@ private:
 
     Fetcher& fetcher_;
     WindowAccess& window_;
+    ThreadStart startThread_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Request> waiting_;

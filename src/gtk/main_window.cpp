@@ -10,6 +10,8 @@
 
 #include "core/charset.h"
 #include "gtk/screen_css.h"
+#include "search/query_encoding.h"
+#include "search/search_command.h"
 
 namespace sousuo::gtk {
 namespace {
@@ -76,8 +78,11 @@ int modifiersOf(guint state) {
 
 }  // namespace
 
-MainWindow::MainWindow(EventSink sink, std::function<void()> warmUp)
-    : sink_(std::move(sink)), warmUp_(std::move(warmUp)) {
+MainWindow::MainWindow(EventSink sink, std::string utf8SearchUrlPrefix,
+                       std::function<void()> warmUp)
+    : sink_(std::move(sink)),
+      searchUrlPrefix_(std::move(utf8SearchUrlPrefix)),
+      warmUp_(std::move(warmUp)) {
     addScreenCss(WindowCss);
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_widget_set_name(window_, "mainWindow");
@@ -131,9 +136,17 @@ void MainWindow::buildControls() {
                     args.text = fromUtf8(uri);
                     sink_(Event::browserStatusText, args);
                 },
-            .newWindow = [this] { sink_(Event::browserNewWindow, {}); },
+            .newWindow =
+                [this](const std::string& uri) {
+                    EventArgs args;
+                    args.text = fromUtf8(uri);
+                    sink_(Event::browserNewWindow, args);
+                },
             .navigationCommitted = [this] { sink_(Event::browserNavigateComplete, {}); },
-            .query = [this] { return std::string(gtk_entry_get_text(GTK_ENTRY(queryEdit_))); },
+            .queryOf =
+                [this](const std::string& address) {
+                    return queryOfSearchAddress(address, searchUrlPrefix_);
+                },
         });
     put(Control::resultsBrowser, results_->widget());
 
@@ -169,16 +182,36 @@ void MainWindow::connectEvents() {
     g_signal_connect(window_, "destroy", G_CALLBACK(onDestroy), this);
     g_signal_connect(window_, "configure-event", G_CALLBACK(onConfigure), this);
 
+    // A key is a sign of a coming search, whatever the input method makes of it.
     g_signal_connect(queryEdit_, "key-press-event",
-                     G_CALLBACK(+[](GtkWidget*, GdkEventKey* key, gpointer self) -> gboolean {
+                     G_CALLBACK(+[](GtkWidget*, GdkEventKey*, gpointer self) -> gboolean {
                          static_cast<MainWindow*>(self)->warmUpResults();
-                         EventArgs args;
-                         args.keyCode = keyCodeOf(key);
-                         args.modifiers = modifiersOf(key->state);
-                         static_cast<MainWindow*>(self)->sink_(Event::queryKeyDown, args);
                          return FALSE;  // the key goes on to the query field
                      }),
                      this);
+    // The field hands every key to the input method first: a key it takes while composing (an
+    // Enter that commits the pinyin) is no key of the field's, and one it passes on may come back
+    // as a second event. So the handler sees only the keys that reach the field: Enter as the
+    // field's own activation, once per Enter and after the input method has committed what it
+    // held; any other key, Enter with a modifier included, once the field has left it alone.
+    g_signal_connect(queryEdit_, "activate", G_CALLBACK(+[](GtkEntry*, gpointer self) {
+                         GdkModifierType state{};
+                         gtk_get_current_event_state(&state);
+                         EventArgs args;
+                         args.keyCode = EnterKeyCode;
+                         args.modifiers = modifiersOf(state);
+                         static_cast<MainWindow*>(self)->sink_(Event::queryKeyDown, args);
+                     }),
+                     this);
+    g_signal_connect_after(queryEdit_, "key-press-event",
+                           G_CALLBACK(+[](GtkWidget*, GdkEventKey* key, gpointer self) -> gboolean {
+                               EventArgs args;
+                               args.keyCode = keyCodeOf(key);
+                               args.modifiers = modifiersOf(key->state);
+                               static_cast<MainWindow*>(self)->sink_(Event::queryKeyDown, args);
+                               return FALSE;
+                           }),
+                           this);
     // A click into the query field, the pointer coming back to the strip: a search is coming.
     g_signal_connect(queryEdit_, "button-press-event",
                      G_CALLBACK(+[](GtkWidget*, GdkEventButton*, gpointer self) -> gboolean {

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -26,9 +27,10 @@ using EventSink = std::function<void(Event, const EventArgs&)>;
 class MainWindow {
 public:
     /// Creates the window hidden at 455 x 33, centred on the primary monitor, with its controls.
-    /// warmUp runs on a thread of its own the first time the web engine has been started (the
-    /// program readies its downloads for the coming search).
-    explicit MainWindow(EventSink sink, std::function<void()> warmUp = {});
+    /// The search address prefix (UTF-8) tells the results' own pages which query a navigation
+    /// was for. warmUp runs on a thread of its own the first time the web engine has been started
+    /// (the program readies its downloads for the coming search).
+    MainWindow(EventSink sink, std::string utf8SearchUrlPrefix, std::function<void()> warmUp = {});
     ~MainWindow();
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
@@ -93,6 +95,7 @@ private:
     };
 
     EventSink sink_;
+    std::string searchUrlPrefix_;  // UTF-8
     std::function<void()> warmUp_;
     std::vector<PressBinding> presses_;  // what each control's press signal reports
     GtkWidget* window_ = nullptr;

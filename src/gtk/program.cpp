@@ -11,6 +11,7 @@
 #include "app/end_sequence.h"
 #include "app/events.h"
 #include "app/window_model.h"
+#include "core/charset.h"
 #include "core/picture_download_thread.h"
 #include "core/program_files.h"
 #include "gtk/gtk_desktop.h"
@@ -139,6 +140,7 @@ void Program::run(const ProgramSetup& setup) {
 
     mainWindow_ = std::make_unique<MainWindow>(
         [this](Event event, const EventArgs& args) { dispatchEvent(context_, event, args); },
+        toUtf8(addresses.searchUrlPrefix),
         // A search downloads its busy picture first thing: have the download module in by then.
         [this] {
             if (!contentFiles_) downloads_.load();

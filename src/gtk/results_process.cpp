@@ -95,7 +95,7 @@ void dispatch(RemoteView& view, const ViewMessage& message) {
             on.statusText(on.context, message.first.c_str());
             break;
         case ViewMessageKind::newWindow:
-            on.newWindow(on.context);
+            on.newWindow(on.context, message.first.c_str());
             break;
         case ViewMessageKind::committed:
             on.committed(on.context, message.first.c_str());
@@ -108,6 +108,9 @@ void dispatch(RemoteView& view, const ViewMessage& message) {
             break;
         case ViewMessageKind::responsiveness:
             on.responsiveness(on.context, message.first == "1");
+            break;
+        case ViewMessageKind::frameCommitted:
+            on.frameCommitted(on.context);
             break;
         default:
             break;  // the window's own calls never come back

@@ -40,8 +40,8 @@ std::string droppedAddress(GtkSelectionData* data) {
 ResultsView::ResultsView(int width, int height, ResultsViewEvents events)
     : container_(gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0)), events_(std::move(events)) {
     gtk_widget_set_size_request(container_, width, height);
-    callbacks_ = {this,         onStatusText,      onNewWindow,     onCommitted,
-                  onLoadFailed, onWebProcessEnded, onResponsiveness};
+    callbacks_ = {this,         onStatusText,      onNewWindow,      onCommitted,
+                  onLoadFailed, onWebProcessEnded, onResponsiveness, onFrameCommitted};
     // Drops are taken here, not by the engine: a dropped link or file is the user's own
     // navigation and opens whatever page is shown.
     gtk_drag_dest_set(
@@ -90,7 +90,8 @@ void ResultsView::open(const std::string& address) {
 }
 
 void ResultsView::showNotice(ResultsNotice notice, const std::string& retryAddress) {
-    const std::string query = events_.query ? events_.query() : std::string();
+    // The query of the navigation the page stands for, not what the field holds by now.
+    const std::string query = events_.queryOf ? events_.queryOf(retryAddress) : std::string();
     const std::string html = resultsNoticeHtml(notice, query, retryAddress);
     pending_.clear();
     api_->loadPage(webView_, html.c_str(),
@@ -132,18 +133,28 @@ void ResultsView::onStatusText(void* self, const char* uri) {
     if (view->filter_.reportsEvents() && view->events_.statusText) view->events_.statusText(uri);
 }
 
-void ResultsView::onNewWindow(void* self) {
+void ResultsView::onNewWindow(void* self, const char* uri) {
     auto* view = static_cast<ResultsView*>(self);
-    if (view->filter_.reportsEvents() && view->events_.newWindow) view->events_.newWindow();
+    if (view->filter_.reportsEvents() && view->events_.newWindow) {
+        view->events_.newWindow(uri ? uri : "");
+    }
 }
 
 void ResultsView::onCommitted(void* self, const char* uri) {
     auto* view = static_cast<ResultsView*>(self);
-    view->pending_.clear();
     const std::string address = uri ? uri : "";
-    if (!view->filter_.reportsCompletion(address)) return;  // the empty start page
+    // The empty start page: the program's navigation, if one is under way, still is.
+    if (!view->filter_.reportsCompletion(address)) return;
+    view->pending_.clear();
     view->shown_ = address;
     if (view->events_.navigationCommitted) view->events_.navigationCommitted();
+}
+
+void ResultsView::onFrameCommitted(void* self) {
+    auto* view = static_cast<ResultsView*>(self);
+    if (view->filter_.reportsEvents() && view->events_.navigationCommitted) {
+        view->events_.navigationCommitted();
+    }
 }
 
 void ResultsView::onLoadFailed(void* self, const char* uri) {

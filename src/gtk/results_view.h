@@ -6,8 +6,9 @@
 // navigation since (and none still loading), the web view is destroyed so that the helper and
 // the engine's processes end and their memory goes back; the next prepare() starts it anew.
 //
-// The view looks after itself: a navigation that fails shows a page of the program's own saying
-// that the search service cannot be reached; a web process that crashes is started again on the
+// The view looks after itself: a navigation that fails before it shows anything shows a page of
+// the program's own saying that the search service cannot be reached (a page that fails after it
+// started showing is kept as it is); a web process that crashes is started again on the
 // same address once, and one that stops answering is ended, both then showing a page of the
 // program's own. A link or file dropped on the view opens there.
 
@@ -26,12 +27,14 @@ namespace sousuo::gtk {
 struct ResultsViewEvents {
     /// The hovered link's address, or "" when the pointer is on no link.
     std::function<void(const std::string& utf8Uri)> statusText;
-    /// A page asked for a new window; the request has been refused.
-    std::function<void()> newWindow;
-    /// A navigation has been committed.
+    /// A page asked for a new window; the request has been refused. The address it asked for
+    /// (UTF-8), "" when it named none.
+    std::function<void(const std::string& utf8Uri)> newWindow;
+    /// A navigation of the page, or of one of its frames, has been committed.
     std::function<void()> navigationCommitted;
-    /// The query (UTF-8) that the program's own pages show.
-    std::function<std::string()> query;
+    /// The query (UTF-8) of a navigation to this address, which the program's own pages show in
+    /// its place; "" when it is no search.
+    std::function<std::string(const std::string& utf8Address)> queryOf;
 };
 
 class ResultsView {
@@ -58,8 +61,9 @@ public:
 
 private:
     static void onStatusText(void* self, const char* uri);
-    static void onNewWindow(void* self);
+    static void onNewWindow(void* self, const char* uri);
     static void onCommitted(void* self, const char* uri);
+    static void onFrameCommitted(void* self);
     static void onLoadFailed(void* self, const char* uri);
     static void onWebProcessEnded(void* self, int crashed);
     static void onResponsiveness(void* self, int responsive);

@@ -16,8 +16,9 @@ struct SousuoWebViewCallbacks {
     void* context;
     /// The hovered link's address, or "" when the pointer is on no link.
     void (*statusText)(void* context, const char* uri);
-    /// A page asked for a new window; the request has been refused.
-    void (*newWindow)(void* context);
+    /// A page asked for a new window; the request has been refused. uri: the address it asked
+    /// for ("" when it named none).
+    void (*newWindow)(void* context, const char* uri);
     /// A navigation has been committed (its address).
     void (*committed)(void* context, const char* uri);
     /// A navigation failed before anything was shown: no network, name not resolved, refused,
@@ -29,6 +30,8 @@ struct SousuoWebViewCallbacks {
     void (*webProcessEnded)(void* context, int crashed);
     /// The web process stopped answering (0) or answers again (1).
     void (*responsiveness)(void* context, int responsive);
+    /// A frame of the page has committed a navigation (the page's own commit is `committed`).
+    void (*frameCommitted)(void* context);
 };
 
 struct SousuoWebViewApi {
@@ -50,5 +53,5 @@ const SousuoWebViewApi* sousuo_web_view_api();
 }
 
 namespace sousuo::gtk {
-inline constexpr int WebViewApiVersion = 2;
+inline constexpr int WebViewApiVersion = 3;
 }  // namespace sousuo::gtk

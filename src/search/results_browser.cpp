@@ -13,10 +13,16 @@ void onBrowserStatusText(AppContext& context, const Text& statusText) {
     context.texts.lastStatusText = statusText;
 }
 
-void onBrowserNewWindow(AppContext& context) {
-    // The new window itself was already refused; its page opens here instead, at the address the
-    // pointer last showed (the empty text before any status text). A page controls what the
-    // pointer shows, so only a web address is taken: never a local file or a script.
+void onBrowserNewWindow(AppContext& context, const Text& requestedAddress) {
+    // The new window itself was already refused; its page opens here instead. The request's own
+    // address is the link the user followed, from the mouse or the keyboard alike. Without one
+    // (a browser that does not say, a script's empty window), the address the pointer last showed
+    // is taken (the empty text before any status text). A page controls both, so only a web
+    // address is taken: never a local file or a script.
+    if (isWebAddress(requestedAddress)) {
+        context.desktop.navigateBrowser(requestedAddress);
+        return;
+    }
     const Text& address = context.texts.lastStatusText;
     if (address.empty() || isWebAddress(address)) context.desktop.navigateBrowser(address);
 }

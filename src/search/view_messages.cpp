@@ -6,7 +6,7 @@ namespace sousuo {
 namespace {
 
 constexpr auto FirstKind = static_cast<std::uint8_t>(ViewMessageKind::loadUri);
-constexpr auto LastKind = static_cast<std::uint8_t>(ViewMessageKind::responsiveness);
+constexpr auto LastKind = static_cast<std::uint8_t>(ViewMessageKind::frameCommitted);
 
 void appendText(std::string& out, const std::string& text) {
     const auto size = static_cast<std::uint32_t>(text.size());

@@ -20,11 +20,12 @@ enum class ViewMessageKind : std::uint8_t {
     // From the helper to the window.
     plugWindow,       // first: the X window (decimal) of the view, to embed in the window
     statusText,       // first: the hovered link's address, "" for none
-    newWindow,        //
+    newWindow,        // first: the requested address, "" for none
     committed,        // first: the committed address
     loadFailed,       // first: the address that failed
     webProcessEnded,  // first: "1" when the web process crashed, "0" when it was ended
     responsiveness,   // first: "1" when the web process answers, "0" when it stopped
+    frameCommitted,   //
 };
 
 struct ViewMessage {

@@ -12,7 +12,8 @@ public:
     /// The empty start page has been asked for, unless a real navigation came first.
     void warmUpStarted();
     /// A real navigation has been asked for: from now on every event is reported, a completion
-    /// of the empty page included (a new-window request may open it).
+    /// of the empty page included (a new-window request may open it) once the start page can no
+    /// longer complete.
     void navigationStarted();
 
     /// Whether a status text or a new-window request is reported.
@@ -24,7 +25,7 @@ public:
     static constexpr std::string_view WarmUpAddress = "about:blank";
 
 private:
-    bool warmingUp_ = false;  // the empty start page is loading
+    bool warmingUp_ = false;  // the empty start page may still complete
     bool navigated_ = false;  // events are reported from the first real navigation on
 };
 

@@ -49,6 +49,17 @@ TEST(Events, NoHandlerRunsOnceTheEndHasBegun) {
     EXPECT_TRUE(app.context.texts.lastStatusText.empty());
 }
 
+// The Windows control names no address with its request: the empty text keeps the status text's
+// way.
+TEST(Events, ANewWindowRequestCarriesItsAddressToTheHandler) {
+    FakeApp app;
+    EventArgs request;
+    request.text = "https://a.test/focused";
+    dispatchEvent(app.context, Event::browserNewWindow, request);
+    dispatchEvent(app.context, Event::browserNewWindow);
+    EXPECT_EQ(app.desktop.navigations, (std::vector<Text>{"https://a.test/focused", ""}));
+}
+
 TEST(Clamping, PositionsSizesAndDisplayModes) {
     struct Case {
         std::int32_t (*clamp)(std::int32_t);

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "core/picture_download_thread.h"
@@ -105,6 +106,30 @@ TEST_F(PictureDownloadThreadTest, DestroyedIdleOrNeverAsked) {
     ASSERT_TRUE(logged(1, "write "));
     pictures_.reset();  // the thread waits for work and must wake up to end
     EXPECT_EQ(log_.entries().size(), 2u);
+}
+
+TEST_F(PictureDownloadThreadTest, WithoutAThreadTheButtonKeepsItsPictureUntilOneStarts) {
+    window_.set(Control::searchButton, prop::picture, Bytes{7, 7});
+    fetcher_.openAll();
+    int tries = 0;
+    std::optional<PictureDownloadThread> pictures{
+        std::in_place, fetcher_, window_, [&tries](std::function<void()> work) {
+            if (++tries == 1) {
+                throw std::system_error(
+                    std::make_error_code(std::errc::resource_unavailable_try_again));
+            }
+            return PictureDownloadThread::newThread(std::move(work));
+        }};
+    pictures->showPicture(Control::searchButton, Busy);  // no thread: nothing happens
+    EXPECT_TRUE(log_.entries().empty());
+    EXPECT_EQ(window_.getBytes(Control::searchButton, prop::picture), (Bytes{7, 7}));
+    // The next request starts the thread; the forgotten one is not fetched.
+    pictures->showPicture(Control::searchButton, Normal);
+    ASSERT_TRUE(logged(1, "write "));
+    pictures.reset();
+    EXPECT_EQ(tries, 2);
+    EXPECT_EQ(log_.entries(),
+              (std::vector<std::string>{"fetch " + Normal, "write searchButton.10=2 bytes"}));
 }
 
 }  // namespace

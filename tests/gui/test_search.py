@@ -10,6 +10,21 @@ RESULTS = (b'<html><body style="margin:0"><script>alert("silent")</script>'
            b'style="display:block;width:1100px;height:500px;background:#00ff00">a link</a>'
            b'</body></html>')
 LINKED = b'<html><body style="background:#ff0000">linked</body></html>'
+# Two links that open new windows: the green one is for the pointer (Tab passes it by), the other
+# for the keyboard; it reports when it has the focus.
+TWO_LINKS = (b'<html><body style="margin:0">'
+             b'<a target="_blank" href="/hovered" tabindex="-1" '
+             b'style="display:block;width:1100px;height:300px;background:#00ff00">hovered</a>'
+             b'<a target="_blank" href="/focused" onfocus="fetch(\'/focus\')">focused</a>'
+             b'</body></html>')
+# A page with a frame whose document the server holds back until the test lets it go.
+FRAMED = b'<html><body style="background:#00ff00"><iframe src="/frame"></iframe></body></html>'
+PAGES = {"k": TWO_LINKS, "fr": FRAMED}
+
+
+def results(target):
+    word = urllib.parse.parse_qs(urllib.parse.urlsplit(target).query).get("word", [""])[0]
+    return 200, PAGES.get(word, RESULTS), "text/html"
 
 
 def unreserved_decoded(path):
@@ -39,8 +54,9 @@ class SearchTest(harness.SessionTest):
         super().setUpClass()
         cls.search = harness.RecordingServer(harness.SEARCH_PORT)
         cls.addClassCleanup(cls.search.close)
-        cls.search.prefixes.append(("/baidu", (200, RESULTS, "text/html")))
-        cls.search.prefixes.append(("/linked", (200, LINKED, "text/html")))
+        cls.search.prefixes.append(("/baidu", results))
+        for path in ("/linked", "/hovered", "/focused", "/frame", "/focus"):
+            cls.search.prefixes.append((path, (200, LINKED, "text/html")))
 
     def setUp(self):
         self.program = self.start(harness.folder_with_place())
@@ -86,6 +102,39 @@ class SearchTest(harness.SessionTest):
         # No second window: neither for the link nor for the page's script dialog.
         self.assertEqual(len(self.session.windows_of_class("sousuo")), 1)
         self.assertEqual(len(self.program.visible_windows()), 1)
+
+    def test_a_new_window_link_followed_from_the_keyboard_opens_that_link(self):
+        self.program.type_text("k")
+        self.program.key("Return")
+        self.program.wait_geometry(self.place + (1142, 567))
+        left, top = self.place
+        harness.wait_for(lambda: self.session.pixel(left + 300, top + 150) == (0, 255, 0),
+                         what="the results page")
+        self.program.point(300, 150)  # the pointer rests on the one link
+        # The keyboard goes past the strip's buttons into the page, onto the other link.
+        for _ in range(5):
+            self.program.key("Tab")
+        harness.wait_for(lambda: "/focus" in self.search.paths(), what="the focus on the link")
+        self.program.key("Return")
+        harness.wait_for(lambda: "/focused" in self.search.paths(), what="the focused link")
+        harness.wait_for(lambda: self.session.pixel(left + 300, top + 150) == (255, 0, 0),
+                         what="the focused link's page in the strip's own view")
+        self.assertNotIn("/hovered", self.search.paths())
+        self.assertEqual(len(self.program.visible_windows()), 1)
+
+    def test_a_frame_that_completes_gives_the_button_its_normal_picture(self):
+        normal = "/sousuo/sousuo2.jpg"
+        self.search.delays.append(("/frame", None))  # held until released
+        self.program.type_text("fr")
+        self.program.key("Return")
+        harness.wait_for(lambda: self.search.stalled_now("/frame") == 1, what="the frame's load")
+        # The page's own completion has brought the normal picture; the frame's has not come.
+        shown = harness.wait_for(lambda: self.content.paths().count(normal) >= 2 and
+                                 self.content.paths().count(normal),
+                                 what="the normal picture after the page")
+        self.search.released.set()
+        harness.wait_for(lambda: self.content.paths().count(normal) > shown,
+                         what="the normal picture after the frame")
 
     def test_reset_collapses_clears_the_query_and_tips_its_button(self):
         self.program.type_text("abc")

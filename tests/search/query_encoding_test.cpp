@@ -82,5 +82,35 @@ TEST(PercentEncode, CoversEveryByteValue) {
     EXPECT_EQ(encoded.substr(765), "%FF");
 }
 
+// The program's own pages show the query of the navigation they stand for, read back from its
+// address as the browser reports it.
+TEST(QueryOfSearchAddress, DecodesWhatFollowsThePrefix) {
+    const std::string prefix = "https://s.test/baidu?&ie=utf-8&word=";
+    const struct {
+        std::string address;
+        std::string query;
+    } rows[] = {
+        {prefix + "%61%62%63", "abc"},
+        {prefix + "abc", "abc"},  // unreserved characters written plainly by the browser
+        {prefix + "%E4%BD%A0%E5%A5%BD", "你好"},
+        {prefix + "%e4%bd%a0", "你"},
+        {prefix + "%61%2B%62%26%63%25%20", "a+b&c% "},
+        {prefix + "a&from=x#top", "a"},
+        {prefix + "%3Cb%3E", "<b>"},  // escaped by the page, not here
+        {prefix + "%0A%00x%7F%09", "x"},
+        {prefix + "%4", "%4"},
+        {prefix + "%zz%", "%zz%"},
+        {prefix, ""},
+        {"https://s.test/baidu?&ie=utf-8&wd=abc", ""},
+        {"http://other.test/page?word=abc", ""},
+        {"", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.address);
+        EXPECT_EQ(queryOfSearchAddress(row.address, prefix), row.query);
+    }
+    EXPECT_EQ(queryOfSearchAddress("abc", ""), "");
+}
+
 }  // namespace
 }  // namespace sousuo

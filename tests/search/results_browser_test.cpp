@@ -15,7 +15,7 @@ using testing::TestContentBase;
 
 TEST(ResultsBrowser, NewWindowBeforeAnyStatusTextNavigatesToTheEmptyAddress) {
     FakeApp app;
-    onBrowserNewWindow(app.context);
+    onBrowserNewWindow(app.context, "");
     EXPECT_EQ(app.desktop.navigations, (std::vector<Text>{""}));
 }
 
@@ -26,10 +26,10 @@ TEST(ResultsBrowser, NewWindowOpensTheLastOfQuickStatusTexts) {
     onBrowserStatusText(app.context, "");
     onBrowserStatusText(app.context, "http://a.test/three");
     EXPECT_EQ(app.context.texts.lastStatusText, "http://a.test/three");
-    onBrowserNewWindow(app.context);
+    onBrowserNewWindow(app.context, "");
     // A script's window.open with the pointer off every link goes to whatever came last.
     onBrowserStatusText(app.context, "");
-    onBrowserNewWindow(app.context);
+    onBrowserNewWindow(app.context, "");
     EXPECT_EQ(app.desktop.navigations, (std::vector<Text>{"http://a.test/three", ""}));
 }
 
@@ -54,9 +54,38 @@ TEST(ResultsBrowser, NewWindowOpensOnlyWebAddresses) {
         SCOPED_TRACE(row.statusText);
         FakeApp app;
         onBrowserStatusText(app.context, row.statusText);
-        onBrowserNewWindow(app.context);
+        onBrowserNewWindow(app.context, "");
         EXPECT_EQ(app.desktop.navigations,
                   row.opens ? std::vector<Text>{row.statusText} : std::vector<Text>{});
+    }
+}
+
+// The request's own address wins when it is a web address (a link followed from the keyboard
+// leaves the status text at the last hovered link); otherwise the status text is taken as before.
+TEST(ResultsBrowser, NewWindowOpensTheRequestedWebAddressElseTheStatusText) {
+    const struct {
+        Text statusText;
+        Text requested;
+        std::vector<Text> navigations;
+    } rows[] = {
+        {"http://a.test/hovered", "https://a.test/focused", {"https://a.test/focused"}},
+        {"", "HTTP://a.test/x", {"HTTP://a.test/x"}},
+        {"http://a.test/hovered", "http://a.test/hovered", {"http://a.test/hovered"}},
+        // A script's window with no address, or one the view must not open: the status text.
+        {"http://a.test/hovered", "about:blank", {"http://a.test/hovered"}},
+        {"http://a.test/hovered", "", {"http://a.test/hovered"}},
+        {"", "about:blank", {""}},
+        {"http://a.test/hovered", "javascript:alert(1)", {"http://a.test/hovered"}},
+        {"file:///etc/passwd", "file:///etc/passwd", {}},
+        {"data:text/html,x", "data:text/html,x", {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.statusText + " | " + row.requested);
+        FakeApp app;
+        onBrowserStatusText(app.context, row.statusText);
+        onBrowserNewWindow(app.context, row.requested);
+        EXPECT_EQ(app.desktop.navigations, row.navigations);
+        EXPECT_EQ(app.context.texts.lastStatusText, row.statusText);
     }
 }
 

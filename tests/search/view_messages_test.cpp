@@ -20,6 +20,8 @@ const std::vector<ViewMessage> Conversation = {
     {ViewMessageKind::endWebProcess, "", ""},
     {ViewMessageKind::webProcessEnded, "1", ""},
     {ViewMessageKind::responsiveness, "0", ""},
+    {ViewMessageKind::newWindow, "https://a.test/linked", ""},
+    {ViewMessageKind::frameCommitted, "", ""},
 };
 
 // The stream arrives cut at every place, one byte at a time included: the same messages come

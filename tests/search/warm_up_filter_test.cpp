@@ -36,6 +36,12 @@ const Sequence Sequences[] = {
      {"warm-up", "navigate", "done https://s/", "navigate", "done about:blank"},
      {true, true},
      true},
+    // The start page completes after the search was asked for: only the search's own completion
+    // is reported.
+    {"TheStartPageCompletingAfterTheSearchIsHidden",
+     {"warm-up", "navigate", "done about:blank", "done https://s/", "done about:blank"},
+     {false, true, true},
+     true},
     {"NoWarmUpOnceNavigated",
      {"navigate", "warm-up", "done about:blank", "done about:blank"},
      {true, true},

@@ -46,8 +46,8 @@ const SousuoWebViewCallbacks Callbacks{
     [](void* c, const char* uri) {
         tell(helperOf(c), {ViewMessageKind::statusText, uri, {}});
     },
-    [](void* c) {
-        tell(helperOf(c), {ViewMessageKind::newWindow, {}, {}});
+    [](void* c, const char* uri) {
+        tell(helperOf(c), {ViewMessageKind::newWindow, uri, {}});
     },
     [](void* c, const char* uri) {
         tell(helperOf(c), {ViewMessageKind::committed, uri, {}});
@@ -60,6 +60,9 @@ const SousuoWebViewCallbacks Callbacks{
     },
     [](void* c, int responsive) {
         tell(helperOf(c), {ViewMessageKind::responsiveness, responsive ? "1" : "0", {}});
+    },
+    [](void* c) {
+        tell(helperOf(c), {ViewMessageKind::frameCommitted, {}, {}});
     },
 };
 

@@ -119,9 +119,12 @@ void onMouseTarget(WebKitWebView*, WebKitHitTestResult* hit, guint, gpointer dat
     callbacks->statusText(callbacks->context, uri ? uri : "");
 }
 
-GtkWidget* onCreate(WebKitWebView*, WebKitNavigationAction*, gpointer data) {
+GtkWidget* onCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer data) {
     const auto* callbacks = static_cast<const SousuoWebViewCallbacks*>(data);
-    callbacks->newWindow(callbacks->context);
+    // The address the window would have opened: the link followed, by the mouse or the keyboard.
+    WebKitURIRequest* request = action ? webkit_navigation_action_get_request(action) : nullptr;
+    const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+    callbacks->newWindow(callbacks->context, uri ? uri : "");
     return nullptr;  // no second window, ever
 }
 
@@ -141,8 +144,12 @@ bool stoppedOnPurpose(const GError* error) {
            g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
 }
 
-gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer data) {
+gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent event, gchar* uri, GError* error,
+                      gpointer data) {
     if (stoppedOnPurpose(error)) return FALSE;
+    // A page that fails after it started showing (the connection cut midway) stays as far as it
+    // came: no page of the program's, none of the engine's.
+    if (event == WEBKIT_LOAD_COMMITTED) return TRUE;
     const auto* callbacks = static_cast<const SousuoWebViewCallbacks*>(data);
     callbacks->loadFailed(callbacks->context, uri ? uri : "");
     return TRUE;  // no page of the engine's own
@@ -220,6 +227,35 @@ void configureContext() {
     g_signal_connect(context, "download-started", G_CALLBACK(cancelDownload), nullptr);
 }
 
+// Frames report their commits through a script that the engine runs in every frame's new
+// document, in a script world of the view's own: the page's scripts cannot see its channel, so a
+// page cannot report frames that are not there. (The engine tells the view only of the page's own
+// navigations.)
+constexpr const char* FrameWorld = "sousuo";
+constexpr const char* FrameChannel = "sousuoFrameCommitted";
+constexpr const char* FrameScript =
+    "if (window !== window.top) window.webkit.messageHandlers.sousuoFrameCommitted.postMessage(0);";
+
+void onFrameMessage(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer data) {
+    const auto* callbacks = static_cast<const SousuoWebViewCallbacks*>(data);
+    callbacks->frameCommitted(callbacks->context);
+}
+
+void reportFrames(WebKitWebView* view, gpointer data) {
+    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
+    if (!webkit_user_content_manager_register_script_message_handler_in_world(content, FrameChannel,
+                                                                              FrameWorld)) {
+        return;
+    }
+    g_signal_connect(content, (std::string("script-message-received::") + FrameChannel).c_str(),
+                     G_CALLBACK(onFrameMessage), data);
+    WebKitUserScript* script = webkit_user_script_new_for_world(
+        FrameScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, FrameWorld, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
+}
+
 // Settings of the view, in one place.
 void configure(WebKitWebView* view) {
     WebKitSettings* settings = webkit_web_view_get_settings(view);
@@ -238,6 +274,7 @@ GtkWidget* create(const SousuoWebViewCallbacks* callbacks) {
     g_signal_connect(view, "mouse-target-changed", G_CALLBACK(onMouseTarget), data);
     g_signal_connect(view, "create", G_CALLBACK(onCreate), data);
     g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), data);
+    reportFrames(view, data);
     g_signal_connect(view, "load-failed", G_CALLBACK(onLoadFailed), data);
     g_signal_connect(view, "load-failed-with-tls-errors", G_CALLBACK(onTlsFailure), data);
     g_signal_connect(view, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), data);

@@ -1,0 +1,193 @@
+"""Typing Chinese through a pinyin input method that sees the keys after the program (ibus with
+libpinyin, IBUS_DISABLE_SNOOPER=1): an Enter the input method takes while composing starts nothing,
+and an Enter that reaches the query field starts exactly one search, for what the field then holds.
+Without an input method every Enter searches once."""
+
+import os
+import shutil
+import subprocess
+import time
+import unittest
+import urllib.parse
+
+import harness
+
+BUSY = "/sousuo/sousuo1.jpg"
+NORMAL = "/sousuo/sousuo2.jpg"
+RESET_BUTTON = (402, 16)
+SEARCH_BUTTON = (366, 16)
+COLLAPSED = (455, 33)
+
+# A step of a row that is a click on the search button rather than a key.
+CLICK_SEARCH = "click the search button"
+# (what the user does, the keys, the searches they start, what the query field then holds). A
+# number among the keys waits for that many searches of the row.
+PINYIN_ROWS = [
+    ("nihao, Enter while composing", [*"nihao", "Return"], [], "nihao"),
+    ("nihao, space, Enter", [*"nihao", "space", "Return"], ["你好"], "你好"),
+    ("你好, then shijie, Enter while composing",
+     [*"nihao", "space", *"shijie", "Return"], [], "你好shijie"),
+    ("nihao, Escape", [*"nihao", "Escape"], [], ""),
+    # A click while composing searches for the field's text; the composition stays open.
+    ("你好, then shijie, a click on the search button, space",
+     [*"nihao", "space", "Return", 1, *"shijie", CLICK_SEARCH, "space"], ["你好", "你好"],
+     "你好世界"),
+]
+PLAIN_ROWS = [
+    ("Enter", [*"abc", "Return"], ["abc"], "abc"),
+    ("Enter of the keypad", [*"abc", "KP_Enter"], ["abc"], "abc"),
+    ("Shift and Enter", [*"abc", "shift+Return"], ["abc"], "abc"),
+    ("Escape", [*"abc", "Escape"], [], "abc"),
+]
+
+
+def poll(condition, timeout):
+    """condition()'s first truthy value within timeout seconds, or None."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.05)
+    return None
+
+
+class InputMethod:
+    """An ibus daemon of its own, with the libpinyin engine as everyone's engine."""
+
+    def __init__(self, env, folder):
+        for program in ("ibus-daemon", "ibus"):
+            if not shutil.which(program):
+                raise unittest.SkipTest(f"{program} is not installed (Debian's ibus)")
+        self.address = "unix:path=" + os.path.join(folder, "ibus")
+        self.env = dict(env, IBUS_ADDRESS=self.address)
+        self.daemon = subprocess.Popen(
+            ["ibus-daemon", "--panel=disable", "--emoji-extension=disable",
+             "--address=" + self.address],
+            env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        engines = poll(lambda: self.daemon.poll() is not None or
+                       (lambda r: r.returncode == 0 and r.stdout)(self.ibus("list-engine")), 20)
+        if not isinstance(engines, str):
+            why = self.daemon.stderr.read().decode(errors="replace") if self.daemon.poll() else ""
+            self.close()
+            raise unittest.SkipTest("ibus cannot start here: " + (why or "it does not answer"))
+        if "libpinyin" not in engines:
+            self.close()
+            raise unittest.SkipTest("ibus has no libpinyin engine (Debian's ibus-libpinyin)")
+        # Everyone's engine from now on. (The command fails while no field has the focus, but the
+        # engine is set.)
+        self.ibus("engine", "libpinyin")
+        harness.wait_for(lambda: self.ibus("engine").stdout.strip() == "libpinyin",
+                         what="the libpinyin engine")
+
+    def ibus(self, *args):
+        return subprocess.run(["ibus", *args], env=self.env, capture_output=True, text=True,
+                              timeout=30)
+
+    def close(self):
+        if self.daemon.poll() is None:
+            self.ibus("exit")
+            try:
+                self.daemon.wait(5)
+            except subprocess.TimeoutExpired:
+                self.daemon.kill()
+                self.daemon.wait()
+        self.daemon.stderr.close()
+
+
+class EnterTest(harness.SessionTest):
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.search = harness.RecordingServer(harness.SEARCH_PORT)
+        cls.addClassCleanup(cls.search.close)
+        cls.search.prefixes.append(("/baidu", (200, b"<html>results</html>", "text/html")))
+
+    def start_with(self, env):
+        banners = self.count("/sousuo/xxbt.txt")
+        program = harness.Program(self.session, harness.binary(), harness.folder_with_place(),
+                                  env=env)
+        self.addCleanup(program.close)
+        program.wait_window()
+        harness.wait_for(lambda: self.count("/sousuo/xxbt.txt") > banners,
+                         what="the start-up downloads")
+        program.activate()
+        program.click(150, 16)  # into the query field
+        program.wait_engine()
+        return program
+
+    def searches(self):
+        """The queries searched for, in order."""
+        return [urllib.parse.parse_qs(urllib.parse.urlsplit(p).query).get("word", [""])[0]
+                for p in self.search.paths() if p.startswith("/baidu")]
+
+    def count(self, path):
+        return self.content.paths().count(path)
+
+    def clear(self, program):
+        program.click(*RESET_BUTTON)  # empties the field, without the input method
+        program.wait_size(COLLAPSED)
+
+    def run_row(self, program, keys, searched, holds):
+        """Takes the steps on an empty field, then one more Enter with nothing composing, which
+        searches for what the field holds (an empty field: the empty query's tip, no request).
+        Every search, the empty one included, first asks for the busy picture."""
+        self.clear(program)
+        busy, queries, normal = self.count(BUSY), len(self.searches()), self.count(NORMAL)
+        for step in keys:
+            if step == CLICK_SEARCH:
+                program.click(*SEARCH_BUTTON)
+            elif isinstance(step, int):
+                harness.wait_for(lambda: len(self.searches()[queries:]) == step and
+                                 self.count(NORMAL) >= normal + step, what=f"{step} searches")
+            else:
+                program.key(step)
+        if searched:
+            # The row's page and its normal picture come before the last Enter.
+            harness.wait_for(lambda: self.searches()[queries:] == searched and
+                             self.count(NORMAL) > normal, what=f"the searches {searched}")
+        normal = self.count(NORMAL)
+        program.key("Return")
+        expected = searched + ([holds] if holds else [])
+        # Its page too, so that nothing of this row is still on its way when the next one starts.
+        harness.wait_for(lambda: self.count(BUSY) >= busy + len(searched) + 1 and
+                         self.searches()[queries:] == expected and
+                         (not holds or self.count(NORMAL) > normal),
+                         what=f"the last Enter's search (now {self.searches()[queries:]})")
+        self.assertEqual(self.count(BUSY) - busy - 1, len(searched), "searches the row started")
+        self.assertEqual(self.searches()[queries:], expected)
+
+    def test_each_enter_searches_once_for_what_the_field_holds(self):
+        # Pinyin through ibus that sees the keys after the program.
+        bus = harness.SessionBus(self.session.env)
+        self.addCleanup(bus.close)
+        method = InputMethod(bus.env, self.session.home)
+        self.addCleanup(method.close)
+        program = self.start_with(dict(method.env, GTK_IM_MODULE="ibus",
+                                       IBUS_DISABLE_SNOOPER="1"))
+        self.wait_for_pinyin(program)
+        for what, keys, searched, holds in PINYIN_ROWS:
+            with self.subTest(what):
+                self.run_row(program, keys, searched, holds)
+        program.close()
+        # No input method at all.
+        plain = self.start_with(dict(self.session.env, GTK_IM_MODULE="gtk-im-context-simple"))
+        for what, keys, searched, holds in PLAIN_ROWS:
+            with self.subTest(what):
+                self.run_row(plain, keys, searched, holds)
+
+    def wait_for_pinyin(self, program):
+        """The engine reads its dictionaries with its first keys: until then they may come
+        through as letters. "nihao" and a space until they give 你好."""
+        def pinyin_works():
+            self.clear(program)
+            queries = len(self.searches())
+            for key in [*"nihao", "space", "Return"]:
+                program.key(key)
+            got = poll(lambda: self.searches()[queries:], 5)
+            return got and got[-1] == "你好"
+        harness.wait_for(pinyin_works, 60, what="pinyin through ibus")
+
+
+if __name__ == "__main__":
+    unittest.main()
