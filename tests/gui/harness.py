@@ -204,9 +204,11 @@ class ConfigureWatch:
         return found
 
     def close(self):
-        self.process.terminate()
-        self.process.wait(5)
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(5)
         self.reader.join(5)
+        self.process.stdout.close()
 
 
 class Program:
