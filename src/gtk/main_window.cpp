@@ -462,8 +462,14 @@ void MainWindow::endChange() {
 }
 
 WindowRect MainWindow::standing() const {
-    WindowRect stands;
-    gtk_window_get_position(GTK_WINDOW(window_), &stands.left, &stands.top);
+    // The place as last asked of the X server holds until the window is configured again.
+    if (!knownPlace_) {
+        int left = 0;
+        int top = 0;
+        gtk_window_get_position(GTK_WINDOW(window_), &left, &top);
+        knownPlace_ = {left, top};
+    }
+    WindowRect stands{knownPlace_->first, knownPlace_->second, 0, 0};
     if (GdkWindow* native = gtk_widget_get_window(window_)) {
         stands.width = gdk_window_get_width(native);
         stands.height = gdk_window_get_height(native);
