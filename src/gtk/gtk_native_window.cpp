@@ -77,9 +77,8 @@ std::intptr_t GtkNativeWindow::beginCaptionDrag(std::intptr_t /*second*/) {
         rootY = y;
     }
     if (event) gdk_event_get_button(event, &button);
-    gtk_window_begin_move_drag(window_->window(), static_cast<gint>(button ? button : 1),
-                               static_cast<gint>(rootX), static_cast<gint>(rootY),
-                               gtk_get_current_event_time());
+    window_->beginMoveDrag(static_cast<int>(button ? button : 1), static_cast<int>(rootX),
+                           static_cast<int>(rootY), gtk_get_current_event_time());
     if (event) gdk_event_free(event);
     return 0;
 }

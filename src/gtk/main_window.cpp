@@ -3,9 +3,10 @@
 #include <gdk/gdkkeysyms.h>
 #include <gdk/gdkx.h>
 
+#include <algorithm>
+#include <chrono>
 #include <system_error>
 #include <thread>
-#include <tuple>
 #include <utility>
 
 #include "core/charset.h"
@@ -110,6 +111,8 @@ MainWindow::MainWindow(EventSink sink, std::string utf8SearchUrlPrefix,
 }
 
 MainWindow::~MainWindow() {
+    if (changeSource_ != 0) g_source_remove(changeSource_);
+    if (deadlineSource_ != 0) g_source_remove(deadlineSource_);
     if (window_) gtk_widget_destroy(window_);
 }
 
@@ -251,22 +254,16 @@ void MainWindow::connectEvents() {
     }
 }
 
-gboolean MainWindow::onConfigure(GtkWidget*, GdkEvent*, gpointer self) {
+gboolean MainWindow::onConfigure(GtkWidget*, GdkEvent* event, gpointer self) {
     auto* mainWindow = static_cast<MainWindow*>(self);
     mainWindow->knownPlace_.reset();
-    if (mainWindow->holdTries_ <= 0 || !mainWindow->window_) return FALSE;
-    int left = 0;
-    int top = 0;
-    gtk_window_get_position(GTK_WINDOW(mainWindow->window_), &left, &top);
-    if (left == mainWindow->heldLeft_ && top == mainWindow->heldTop_) {
-        mainWindow->holdTries_ = 0;
-        return FALSE;
-    }
-    --mainWindow->holdTries_;
-    // A plain move straight on the native window: the window manager grants a move that leaves the
-    // window partly on the screen.
-    gdk_window_move(gtk_widget_get_window(mainWindow->window_), mainWindow->heldLeft_,
-                    mainWindow->heldTop_);
+    if (!mainWindow->change_.underWay() || !mainWindow->window_) return FALSE;
+    // The window manager's answer: where the window stands now, at the size it was given.
+    WindowRect stands = mainWindow->standing();
+    stands.width = event->configure.width;
+    stands.height = event->configure.height;
+    mainWindow->ask(mainWindow->change_.answered(stands, WindowChange::Clock::now()));
+    if (!mainWindow->change_.underWay()) mainWindow->endChange();
     return FALSE;
 }
 
@@ -402,28 +399,114 @@ void MainWindow::setWindowSize(int width, int height) {
     if (changed && width == CollapsedSize.width && height == CollapsedSize.height) {
         results_->stripCollapsed();
     }
+    // The top-left corner stays.
     if (changed && gtk_widget_get_mapped(window_)) {
-        // The top-left corner stays. Some window managers pull a window that grows past the
-        // screen's edge back onto the screen; onConfigure moves it back to its corner.
-        std::tie(heldLeft_, heldTop_) = windowPlace();
-        holdTries_ = 3;
+        const auto [left, top] = windowPlace();
+        wantPlace(left, top);
     }
 }
 
 void MainWindow::moveWindow(int left, int top) {
     knownPlace_.reset();
-    gtk_window_move(GTK_WINDOW(window_), left, top);
     if (gtk_widget_get_mapped(window_)) {
-        // The window manager moves the window later; until then it is held at its new corner,
-        // not at the one a size change just before asked to keep.
-        heldLeft_ = left;
-        heldTop_ = top;
-        holdTries_ = 3;
+        wantPlace(left, top);
+    } else {
+        gtk_window_move(GTK_WINDOW(window_), left, top);
     }
 }
 
+void MainWindow::wantPlace(int left, int top) {
+    wantedLeft_ = left;
+    wantedTop_ = top;
+    // The handler at hand may write more of the window's size and place: what it writes goes out
+    // together once it is done, before GTK lays the window out anew.
+    if (changeSource_ == 0) {
+        changeSource_ = g_idle_add_full(G_PRIORITY_HIGH_IDLE, sendChange, this, nullptr);
+    }
+}
+
+gboolean MainWindow::sendChange(gpointer self) {
+    auto* mainWindow = static_cast<MainWindow*>(self);
+    mainWindow->changeSource_ = 0;
+    if (!mainWindow->window_) return G_SOURCE_REMOVE;
+    const auto now = WindowChange::Clock::now();
+    const WindowRect target{mainWindow->wantedLeft_, mainWindow->wantedTop_,
+                            std::max(mainWindow->width_, 1), std::max(mainWindow->height_, 1)};
+    mainWindow->ask(mainWindow->change_.start(target, mainWindow->standing(), now));
+    if (mainWindow->deadlineSource_ != 0) g_source_remove(mainWindow->deadlineSource_);
+    mainWindow->deadlineSource_ = 0;
+    if (!mainWindow->change_.underWay()) return G_SOURCE_REMOVE;
+    // No answer may come at all: the check ends at its deadline, and the window's place is then
+    // asked of the X server again.
+    const auto wait =
+        std::chrono::ceil<std::chrono::milliseconds>(mainWindow->change_.deadline() - now);
+    mainWindow->deadlineSource_ = g_timeout_add(
+        static_cast<guint>(wait.count()),
+        +[](gpointer data) -> gboolean {
+            auto* window = static_cast<MainWindow*>(data);
+            window->deadlineSource_ = 0;
+            window->endChange();
+            return G_SOURCE_REMOVE;
+        },
+        mainWindow);
+    return G_SOURCE_REMOVE;
+}
+
+void MainWindow::ask(WindowAsk ask) {
+    GdkWindow* native = gtk_widget_get_window(window_);
+    if (ask == WindowAsk::none || !native) return;
+    const WindowRect& target = change_.target();
+    if (ask != WindowAsk::move) {
+        // The window is not resizable by the user: its smallest and largest size are the size it
+        // is given. They go to the window manager before the size itself, or it would hold the
+        // window to the old size (GTK sends the same hints again when it lays the window out).
+        GdkGeometry hints{};
+        hints.min_width = hints.max_width = target.width;
+        hints.min_height = hints.max_height = target.height;
+        gdk_window_set_geometry_hints(
+            native, &hints, static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
+    }
+    // Straight on the native window: one configure request that carries what is asked.
+    switch (ask) {
+        case WindowAsk::moveAndResize:
+            gdk_window_move_resize(native, target.left, target.top, target.width, target.height);
+            break;
+        case WindowAsk::move:
+            gdk_window_move(native, target.left, target.top);
+            break;
+        case WindowAsk::resize:
+            gdk_window_resize(native, target.width, target.height);
+            break;
+        case WindowAsk::none:
+            break;
+    }
+}
+
+void MainWindow::endChange() {
+    change_.end();
+    knownPlace_.reset();
+    if (deadlineSource_ != 0) g_source_remove(deadlineSource_);
+    deadlineSource_ = 0;
+}
+
+WindowRect MainWindow::standing() const {
+    // The place as last asked of the X server holds until the window is configured again.
+    if (!knownPlace_) {
+        int left = 0;
+        int top = 0;
+        gtk_window_get_position(GTK_WINDOW(window_), &left, &top);
+        knownPlace_ = {left, top};
+    }
+    WindowRect stands{knownPlace_->first, knownPlace_->second, 0, 0};
+    if (GdkWindow* native = gtk_widget_get_window(window_)) {
+        stands.width = gdk_window_get_width(native);
+        stands.height = gdk_window_get_height(native);
+    }
+    return stands;
+}
+
 std::pair<int, int> MainWindow::windowPlace() const {
-    if (holdTries_ > 0) return {heldLeft_, heldTop_};
+    if (changeSource_ != 0 || change_.underWay()) return {wantedLeft_, wantedTop_};
     // GTK asks the X server where a mapped window stands, several round trips that wait behind
     // whatever the server is drawing; its answer holds until the window is configured again.
     if (!knownPlace_) {
@@ -433,6 +516,12 @@ std::pair<int, int> MainWindow::windowPlace() const {
         knownPlace_ = {left, top};
     }
     return *knownPlace_;
+}
+
+void MainWindow::beginMoveDrag(int button, int rootX, int rootY, std::uint32_t time) {
+    // The user moves the window now: no earlier place is held against the move.
+    endChange();
+    gtk_window_begin_move_drag(GTK_WINDOW(window_), button, rootX, rootY, time);
 }
 
 void MainWindow::show() {

@@ -4,6 +4,7 @@
 
 #include <gtk/gtk.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "gtk/picture_box.h"
 #include "gtk/results_view.h"
 #include "gtk/text_box.h"
+#include "placement/window_change.h"
 #include "search/pointer_return.h"
 
 namespace sousuo::gtk {
@@ -65,6 +67,8 @@ public:
     /// The window's top-left corner: where the program last put it until the window manager has
     /// carried that out (moves and size changes are carried out later), otherwise where it stands.
     std::pair<int, int> windowPlace() const;
+    /// Lets the window manager move the window with the pointer until the button is released.
+    void beginMoveDrag(int button, int rootX, int rootY, std::uint32_t time);
 
     /// Shows the window and puts the keyboard focus into queryEdit.
     void show();
@@ -82,6 +86,11 @@ public:
 
 private:
     void setWindowSize(int width, int height);
+    void wantPlace(int left, int top);
+    static gboolean sendChange(gpointer self);
+    void ask(WindowAsk ask);
+    void endChange();
+    WindowRect standing() const;
     void buildControls();
     void connectEvents();
     static gboolean onDelete(GtkWidget* widget, GdkEvent* event, gpointer self);
@@ -108,10 +117,14 @@ private:
     std::map<Control, GtkWidget*> widgets_;
     int width_ = CollapsedSize.width;
     int height_ = CollapsedSize.height;
-    // The corner a size change keeps, and how many times more it may be put back there.
-    int heldLeft_ = 0;
-    int heldTop_ = 0;
-    int holdTries_ = 0;
+    // A mapped window's changes of size and place: the writes of one turn go out together as one
+    // target when the turn is over (changeQueued_); change_ then checks the window manager's
+    // answers against it until they match or its deadline passes (deadlineSource_).
+    int wantedLeft_ = 0;
+    int wantedTop_ = 0;
+    guint changeSource_ = 0;
+    guint deadlineSource_ = 0;
+    WindowChange change_;
     // Where the window stood when last asked, until it is next moved, mapped or configured.
     mutable std::optional<std::pair<int, int>> knownPlace_;
     bool warmUpQueued_ = false;     // the engine starts on the next idle turn

@@ -1,7 +1,8 @@
 """Runs the real sousuo binary in a real X server for the GUI tests.
 
-Each test module starts its own Xvfb (a free display number, 1280 x 1024 x 24) with openbox as the
-window manager, so the tests need no display of their own. Servers listen on 127.0.0.1 only. Every
+Each test module starts its own Xvfb (a free display number, 1280 x 1024 x 24) with a window
+manager, openbox unless SOUSUO_GUI_WM names another of WINDOW_MANAGERS, so the tests need no display
+of their own. Servers listen on 127.0.0.1 only. Every
 wait polls a condition until a deadline and fails the test when the deadline passes.
 """
 
@@ -26,6 +27,16 @@ CONTENT_PORT = 18731
 SEARCH_PORT = 18732
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
+# The window managers the tests can run under: the command, and whether it wants a session bus.
+# GNOME's and KDE's managers take over the screen from none (--replace) and talk to the session's
+# other parts over the bus; KWin draws without compositing, which Xvfb has no use for.
+WINDOW_MANAGERS = {
+    "openbox": (["openbox", "--sm-disable"], False),
+    "mutter": (["mutter", "--replace", "--x11", "--sm-disable"], True),
+    "kwin": (["kwin_x11", "--replace"], True),
+}
+WINDOW_MANAGER = os.environ.get("SOUSUO_GUI_WM", "openbox")
+
 
 def wait_for(condition, timeout=20.0, interval=0.05, what="condition"):
     """Polls condition() until it returns a truthy value; fails after timeout seconds."""
@@ -40,9 +51,9 @@ def wait_for(condition, timeout=20.0, interval=0.05, what="condition"):
 
 
 class XSession:
-    """Xvfb plus openbox on a free display."""
+    """Xvfb plus a window manager (WINDOW_MANAGER unless given) on a free display."""
 
-    def __init__(self, width=SCREEN_WIDTH, height=SCREEN_HEIGHT):
+    def __init__(self, width=SCREEN_WIDTH, height=SCREEN_HEIGHT, window_manager=None):
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
@@ -68,10 +79,26 @@ class XSession:
                         # single strip start a private bus (SessionBus).
                         DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(self.home, "no-bus"))
         self.env.pop("WAYLAND_DISPLAY", None)
-        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_for(lambda: "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]),
-                 what="openbox")
+        self.window_manager = window_manager or WINDOW_MANAGER
+        command, wants_bus = WINDOW_MANAGERS[self.window_manager]
+        # The manager's bus is its own: the program's copies keep running without one.
+        self.bus = SessionBus(self.env) if wants_bus else None
+        wm_env = dict(self.bus.env if self.bus else self.env, KWIN_COMPOSE="N",
+                      XDG_RUNTIME_DIR=self.home, QT_QPA_PLATFORM="xcb")
+        self.wm_log = open(os.path.join(self.home, "window-manager.log"), "wb")
+        self.wm = subprocess.Popen(command, env=wm_env, stdout=self.wm_log, stderr=self.wm_log)
+        wait_for(self.managed, 60, what=self.window_manager)
+
+    def managed(self):
+        """True once the window manager has taken the screen (it names its check window)."""
+        if self.wm.poll() is not None:
+            raise AssertionError(f"{self.window_manager} ended early: " + self.wm_output())
+        return "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"])
+
+    def wm_output(self):
+        self.wm_log.flush()
+        with open(os.path.join(self.home, "window-manager.log"), "rb") as log:
+            return log.read().decode(errors="replace")[-4000:]
 
     def run(self, argv, check=False):
         result = subprocess.run(argv, env=self.env, capture_output=True, text=True, check=check)
@@ -84,6 +111,10 @@ class XSession:
                 process.wait(5)
             except subprocess.TimeoutExpired:
                 process.kill()
+                process.wait()
+        if self.bus:
+            self.bus.close()
+        self.wm_log.close()
         shutil.rmtree(self.home, ignore_errors=True)
 
     def pixels(self, x, y, width, height):
@@ -127,6 +158,57 @@ class SessionBus:
         self.daemon.terminate()
         self.daemon.wait(5)
         self.daemon.stdout.close()
+
+
+class ConfigureWatch:
+    """Records every place and size a top-level window takes on the screen, as the X server
+    reports them to the root window, from the moment it is made until close()."""
+
+    MARK = "_SOUSUO_WATCH"
+
+    def __init__(self, session, window):
+        self.window = window
+        # xev writes a line an event only when its output is line-buffered.
+        self.process = subprocess.Popen(
+            ["stdbuf", "-oL", "xev", "-root", "-event", "substructure", "-event", "property"], env=session.env,
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, bufsize=1)
+        self.lines = []
+        self.marked = threading.Event()
+        self.reader = threading.Thread(target=self.read, daemon=True)
+        self.reader.start()
+        # xev watches once a mark set on the root window comes back to it.
+        def marked():
+            session.run(["xprop", "-root", "-f", self.MARK, "32c", "-set", self.MARK, "1"])
+            return self.marked.wait(0.2)
+        wait_for(marked, what="the configure watch to start")
+
+    def read(self):
+        for line in self.process.stdout:
+            self.lines.append(line)
+            if self.MARK in line:
+                self.marked.set()
+
+    def geometries(self):
+        """The (left, top, width, height) of each ConfigureNotify of the window, in order."""
+        found = []
+        for line in list(self.lines):
+            words = line.replace(",", " ").split()
+            if "window" not in words or "width" not in words:
+                continue
+            if int(words[words.index("window") + 1], 16) != self.window:
+                continue
+            left, top = (int(value) for value in
+                         line[line.index("(") + 1:line.index(")")].split(","))
+            found.append((left, top, int(words[words.index("width") + 1]),
+                          int(words[words.index("height") + 1])))
+        return found
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(5)
+        self.reader.join(5)
+        self.process.stdout.close()
 
 
 class Program:
@@ -183,6 +265,17 @@ class Program:
         grows past the screen's edge is the position tests' matter."""
         wait_for(lambda: self.geometry()[2:] == size, timeout,
                  what=f"size {size} (now {self.geometry()})")
+
+    def frame(self):
+        """The top-level window that holds the strip on the screen: the strip's own, or the
+        window manager's frame around it."""
+        window = self.window
+        while True:
+            out = self.session.run(["xwininfo", "-tree", "-id", str(window)])
+            parent = next(line for line in out.splitlines() if "Parent window id:" in line)
+            if "(the root window)" in parent:
+                return window
+            window = int(parent.split(":")[1].split()[0], 16)
 
     def visible_windows(self):
         """The program's mapped top-level windows (the strip, tips, message boxes)."""

@@ -11,6 +11,9 @@ KEY_TOP = "位置顶边".encode("gb18030")
 SECTION_LEFT = "目录左边".encode("gb18030")
 KEY_LEFT = "位置左边".encode("gb18030")
 CENTRED = ((harness.SCREEN_WIDTH - 455) // 2, (harness.SCREEN_HEIGHT - 33) // 2)
+# Rounds of expanding and resetting: window managers carry a move and a resize out in their own
+# time, so a fault in their order shows only now and then.
+ROUNDS = 3
 
 
 class PositionTest(harness.SessionTest):
@@ -95,6 +98,26 @@ class PositionTest(harness.SessionTest):
         self.assertEqual(program.wait_exit(), 0)
         again = self.start(folder)
         self.assertEqual(again.geometry(), strip + (455, 33))
+
+    def test_every_reset_after_a_moved_expansion_puts_the_strip_back(self):
+        search = harness.RecordingServer(harness.SEARCH_PORT)
+        self.addCleanup(search.close)
+        program = self.start(tempfile.mkdtemp(prefix="sousuo-run-"))
+        strip = CENTRED + (455, 33)
+        expanded = (harness.SCREEN_WIDTH - 1142, harness.SCREEN_HEIGHT - 567, 1142, 567)
+        program.wait_geometry(strip)
+        frame = program.frame()
+        for _ in range(ROUNDS):
+            watch = harness.ConfigureWatch(self.session, frame)
+            self.addCleanup(watch.close)
+            self.search(program, "a")
+            program.wait_geometry(expanded)
+            # The strip grows where it stands and moves as the expanded window: it is never
+            # shown small anywhere but at its own place.
+            self.assertEqual([seen for seen in watch.geometries()
+                              if seen[2:] == strip[2:] and seen != strip], [])
+            program.click(402, 16)  # the reset button
+            program.wait_geometry(strip)
 
     def test_a_strip_near_the_left_edge_expands_in_place(self):
         search = harness.RecordingServer(harness.SEARCH_PORT)
