@@ -62,6 +62,11 @@ PAGES = {
           "text/html"),
     "g": (200, page("green"), "text/html"),
     "r": (200, page("red", "#ff0000"), "text/html"),
+    # A link of the page's own, dragged inside the page: no navigation of the program's.
+    "u": (200, page(green_link("/baidu?&ie=utf-8&word=dragged")), "text/html"),
+    # An address of 900000 "&" that fails to load: the program's page for it must reach the view.
+    "z": (200, page('<script>location.href = "http://127.0.0.1:9/#" + "&".repeat(900000);'
+                    '</script>'), "text/html"),
 }
 
 
@@ -239,6 +244,33 @@ class HostilePagesTest(harness.SessionTest):
                 self.wait_view(GREEN, "the results page")
                 self.drop(file_uri, (0, 0, 255), "the dropped file")
                 self.drop(link, RED, "the dropped link")
+
+    def test_a_drag_inside_the_page_opens_nothing(self):
+        self.search_for("u")
+        self.wait_view(GREEN, "the page")
+        run = self.session.run
+        start = (self.left + 300, self.top + 200)
+        run(["xdotool", "mousemove", "--sync", str(start[0]), str(start[1])])
+        run(["xdotool", "mousedown", "1"])
+        for step in range(1, 21):
+            run(["xdotool", "mousemove", "--sync", str(start[0] + 15 * step),
+                 str(start[1] + 5 * step)])
+        run(["xdotool", "mouseup", "1"])
+        # A drop from outside after it still opens; the page's own link was never asked for.
+        self.drop("http://127.0.0.1:%d/baidu?&ie=utf-8&word=r" % harness.SEARCH_PORT, RED,
+                  "the dropped link")
+        self.assertFalse([p for p in self.search.paths() if "word=dragged" in p])
+
+    def test_an_address_too_long_for_the_programs_page_still_gets_it(self):
+        self.search_for("z")
+        harness.wait_for(lambda: self.view_pixel() == (255, 255, 255), what="the program's page")
+        helpers = processes_named(self.program.process.pid, "sousuo-results")
+        self.assertEqual(len(helpers), 1)
+        self.search_for("g")
+        self.wait_view(GREEN, "the next search's page")
+        # The page was shown by the helper that is still there: it never had to be restarted.
+        self.assertEqual(processes_named(self.program.process.pid, "sousuo-results"), helpers)
+        self.assertNotIn("ended before it showed anything", self.program.output())
 
     def test_after_a_spinning_page_the_next_search_works(self):
         self.search_for("s")
