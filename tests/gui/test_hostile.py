@@ -64,8 +64,9 @@ PAGES = {
     "r": (200, page("red", "#ff0000"), "text/html"),
     # A link of the page's own, dragged inside the page: no navigation of the program's.
     "u": (200, page(green_link("/baidu?&ie=utf-8&word=dragged")), "text/html"),
-    # An address of 900000 "&" that fails to load: the program's page for it must reach the view.
-    "z": (200, page('<script>location.href = "http://127.0.0.1:9/#" + "&".repeat(900000);'
+    # The green page at an address of 900000 "&" (the program's page for it escapes each to five
+    # bytes).
+    "z": (200, page('<script>location.href = "/baidu?&ie=utf-8&word=g#" + "&".repeat(900000);'
                     '</script>'), "text/html"),
 }
 
@@ -261,16 +262,28 @@ class HostilePagesTest(harness.SessionTest):
                   "the dropped link")
         self.assertFalse([p for p in self.search.paths() if "word=dragged" in p])
 
-    def test_an_address_too_long_for_the_programs_page_still_gets_it(self):
+    def test_a_crashed_page_at_a_huge_address_gets_the_programs_page(self):
         self.search_for("z")
-        harness.wait_for(lambda: self.view_pixel() == (255, 255, 255), what="the program's page")
+        harness.wait_for(lambda: "word=g" in "".join(self.search.paths()), what="the long address")
+        self.wait_view(GREEN, "the page")
         helpers = processes_named(self.program.process.pid, "sousuo-results")
         self.assertEqual(len(helpers), 1)
-        self.search_for("g")
-        self.wait_view(GREEN, "the next search's page")
-        # The page was shown by the helper that is still there: it never had to be restarted.
+
+        def crash():
+            harness.wait_for(lambda: web_processes(self.program.process.pid), what="a web process")
+            for process in web_processes(self.program.process.pid):
+                os.kill(process, signal.SIGKILL)
+        crash()
+        harness.wait_for(lambda: sum("word=g" in p for p in self.search.paths()) == 2,
+                         what="the page loaded again")
+        self.wait_view(GREEN, "the page again")
+        crash()
+        harness.wait_for(lambda: self.view_pixel() == (255, 255, 255), what="the program's page")
+        # The helper that showed the page shows the program's page: it was never restarted.
         self.assertEqual(processes_named(self.program.process.pid, "sousuo-results"), helpers)
-        self.assertNotIn("ended before it showed anything", self.program.output())
+        self.search_for("r")
+        self.wait_view(RED, "the next search's page")
+        self.assertEqual(processes_named(self.program.process.pid, "sousuo-results"), helpers)
 
     def test_after_a_spinning_page_the_next_search_works(self):
         self.search_for("s")
