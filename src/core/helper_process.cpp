@@ -48,11 +48,11 @@ bool markListedDescriptors() {
 }
 
 // Every descriptor above standard error closes at the exec. close_range does it in one call from
-// Linux 5.11; on an older kernel each open descriptor is marked, those /proc lists or, without
-// /proc, every number below the descriptor limit.
+// Linux 5.11; where it fails (an older kernel says ENOSYS or EINVAL, a container's system-call
+// filter may say EPERM) each open descriptor is marked, those /proc lists or, without /proc,
+// every number below the descriptor limit.
 bool markDescriptorsForExec() {
     if (::close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC) == 0) return true;
-    if (errno != ENOSYS && errno != EINVAL) return false;
     if (markListedDescriptors()) return true;
     rlimit limit{};
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return false;

@@ -55,7 +55,7 @@ bool dragFromInside(GdkDragContext* context) {
         XGetWindowProperty(GDK_DISPLAY_XDISPLAY(display), GDK_WINDOW_XID(source),
                            gdk_x11_get_xatom_by_name_for_display(display, PageDragMark), 0, 1,
                            False, AnyPropertyType, &type, &format, &count, &left, &value);
-    // A source window that has gone is no window of the page's: the page's helper keeps its own.
+    // The helper's drag window lives as long as the helper: one that has gone was another's.
     const bool gone = gdk_x11_display_error_trap_pop(display) != 0;
     if (value) XFree(value);
     return !gone && status == Success && type != None;

@@ -21,14 +21,15 @@
 namespace sousuo {
 namespace {
 
-// Makes close_range fail with ENOSYS in this process and its children, as on Linux before 5.11.
-bool withoutCloseRange() {
+// Makes close_range fail with the error in this process and its children: ENOSYS as on Linux
+// before 5.11, EPERM as under some containers' system-call filters.
+bool withoutCloseRange(int error) {
     sock_filter filter[] = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 0, 3),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_close_range, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | static_cast<unsigned>(error)),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
     sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
@@ -38,11 +39,12 @@ bool withoutCloseRange() {
 
 constexpr int LeakedFd = 100;
 
-// In a child process: opens LeakedFd without close-on-exec, starts a shell that lists its own
-// descriptors, and exits 0 when it started and listed no LeakedFd.
-[[noreturn]] void startAndList(bool closeRangeMissing) {
-    if (closeRangeMissing && !withoutCloseRange()) ::_exit(2);
-    if (closeRangeMissing && ::syscall(SYS_close_range, 3, 3, 0) == 0) ::_exit(2);
+// In a child process: makes close_range fail with the error (0: not at all), opens LeakedFd
+// without close-on-exec, starts a shell that lists its own descriptors, and exits 0 when it
+// started and listed no LeakedFd.
+[[noreturn]] void startAndList(int closeRangeError) {
+    if (closeRangeError != 0 && !withoutCloseRange(closeRangeError)) ::_exit(2);
+    if (closeRangeError != 0 && ::syscall(SYS_close_range, 3, 3, 0) == 0) ::_exit(2);
     const int devNull = ::open("/dev/null", O_RDONLY);
     if (::dup2(devNull, LeakedFd) != LeakedFd) ::_exit(2);
     StartedHelper started = startHelperProcess("/bin/sh", {"-c", "ls /proc/self/fd"});
@@ -64,15 +66,15 @@ constexpr int LeakedFd = 100;
 }
 
 TEST(HelperProcess, TheHelperGetsNoOtherDescriptorWithOrWithoutCloseRange) {
-    for (const bool closeRangeMissing : {false, true}) {
+    for (const int closeRangeError : {0, ENOSYS, EINVAL, EPERM}) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
-        if (child == 0) startAndList(closeRangeMissing);
+        if (child == 0) startAndList(closeRangeError);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status));
         // 2: the set-up failed, 3: no helper started, 4: the helper got the descriptor.
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "close_range missing: " << closeRangeMissing;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "close_range fails with " << closeRangeError;
     }
 }
 
