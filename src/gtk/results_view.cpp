@@ -3,6 +3,7 @@
 #include <gdk/gdkx.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -194,6 +195,10 @@ void ResultsView::onWebProcessEnded(void* self, int crashed) {
             view->showNotice(ResultsNotice::pageEnded, address);
             break;
         case AfterViewEnded::stay:
+            std::fprintf(stderr,
+                         "sousuo: the results view ended %d times since the last search;"
+                         " it starts again with the next one\n",
+                         ViewRecovery::MaxRestarts + 1);
             view->pending_.clear();  // nothing more comes of this navigation
             break;
     }

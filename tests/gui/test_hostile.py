@@ -285,6 +285,35 @@ class HostilePagesTest(harness.SessionTest):
         self.wait_view(RED, "the next search's page")
         self.assertEqual(processes_named(self.program.process.pid, "sousuo-results"), helpers)
 
+    def test_a_helper_that_keeps_dying_is_started_only_a_few_times(self):
+        self.search_for("g")
+        self.wait_view(GREEN, "the page")
+        given_up = "the results view ended"
+        killed = []
+
+        def shown_by_new_helper():
+            if given_up in self.program.output():
+                return "given up"
+            for helper in processes_named(self.program.process.pid, "sousuo-results"):
+                # Killed only once it shows a page: one that never showed is not started again
+                # for the program's own page.
+                if (helper not in killed and processes_named(helper, "WebKitWebProces")
+                        and self.view_pixel() in (GREEN, (255, 255, 255))):
+                    return helper
+            return None
+        while True:
+            helper = harness.wait_for(shown_by_new_helper, what="a new helper or the end of them")
+            if helper == "given up":
+                break
+            os.kill(helper, signal.SIGKILL)
+            killed.append(helper)
+            self.assertLessEqual(len(killed), 4, "helpers started for one search")
+        # The first helper and three new ones; after them none runs until the next search.
+        self.assertEqual(len(killed), 4)
+        self.assertEqual(processes_named(self.program.process.pid, "sousuo-results"), [])
+        self.search_for("r")
+        self.wait_view(RED, "the next search's page")
+
     def test_after_a_spinning_page_the_next_search_works(self):
         self.search_for("s")
         self.wait_view(GREEN, "the spinning page")
