@@ -114,7 +114,9 @@ def web_processes(pid):
     return processes_named(pid, "WebKitWebProces")
 
 
-class HostilePagesTest(harness.SessionTest):
+class HostilePages(harness.SessionTest):
+    """The program against the search server of the pages above, and what tests of it use."""
+
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
@@ -150,6 +152,39 @@ class HostilePagesTest(harness.SessionTest):
     def wait_view(self, colour, what, timeout=20):
         harness.wait_for(lambda: self.view_pixel() == colour, timeout, what=what)
 
+    def drop(self, uri, colour, what):
+        """Drags uri from a window of another program onto the results view, and waits for the
+        view to show colour (the source must live until the view has taken the data)."""
+        source = subprocess.Popen(
+            ["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "drag_source.py"), uri],
+            env=self.session.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.addCleanup(source.stdout.close)
+        self.addCleanup(source.wait)
+        self.addCleanup(source.kill)
+        self.assertEqual(source.stdout.readline().strip(), "ready")
+        ids = harness.wait_for(lambda: self.session.run(
+            ["xdotool", "search", "--onlyvisible", "--name", "sousuo-drag-source"]).split(),
+            what="the drag source")
+        out = self.session.run(["xdotool", "getwindowgeometry", "--shell", ids[0]])
+        where = dict(line.split("=") for line in out.split())
+        x, y = int(where["X"]) + 30, int(where["Y"]) + 30
+        run = self.session.run
+        run(["xdotool", "mousemove", "--sync", str(x), str(y)])
+        run(["xdotool", "mousedown", "1"])
+        target = (self.left + 300, self.top + 200)
+        for step in range(1, 21):
+            run(["xdotool", "mousemove", "--sync", str(x + (target[0] - x) * step // 20),
+                 str(y + (target[1] - y) * step // 20)])
+            time.sleep(0.02)
+        run(["xdotool", "mousemove", str(target[0] + 3), str(target[1] + 3)])
+        time.sleep(0.3)
+        run(["xdotool", "mouseup", "1"])
+        self.wait_view(colour, what)
+        source.kill()
+        source.wait()
+
+
+class HostilePagesTest(HostilePages):
     def test_no_page_writes_a_file(self):
         home = self.session.home
         downloads = os.path.join(home, "Downloads")
@@ -200,37 +235,6 @@ class HostilePagesTest(harness.SessionTest):
         for process in processes:
             self.assertNotEqual(os.readlink(f"/proc/{process}/ns/pid"), own)
 
-    def drop(self, uri, colour, what):
-        """Drags uri from a window of another program onto the results view, and waits for the
-        view to show colour (the source must live until the view has taken the data)."""
-        source = subprocess.Popen(
-            ["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "drag_source.py"), uri],
-            env=self.session.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        self.addCleanup(source.stdout.close)
-        self.addCleanup(source.wait)
-        self.addCleanup(source.kill)
-        self.assertEqual(source.stdout.readline().strip(), "ready")
-        ids = harness.wait_for(lambda: self.session.run(
-            ["xdotool", "search", "--onlyvisible", "--name", "sousuo-drag-source"]).split(),
-            what="the drag source")
-        out = self.session.run(["xdotool", "getwindowgeometry", "--shell", ids[0]])
-        where = dict(line.split("=") for line in out.split())
-        x, y = int(where["X"]) + 30, int(where["Y"]) + 30
-        run = self.session.run
-        run(["xdotool", "mousemove", "--sync", str(x), str(y)])
-        run(["xdotool", "mousedown", "1"])
-        target = (self.left + 300, self.top + 200)
-        for step in range(1, 21):
-            run(["xdotool", "mousemove", "--sync", str(x + (target[0] - x) * step // 20),
-                 str(y + (target[1] - y) * step // 20)])
-            time.sleep(0.02)
-        run(["xdotool", "mousemove", str(target[0] + 3), str(target[1] + 3)])
-        time.sleep(0.3)
-        run(["xdotool", "mouseup", "1"])
-        self.wait_view(colour, what)
-        source.kill()
-        source.wait()
-
     def test_a_dropped_file_or_link_opens_every_time(self):
         folder = tempfile.mkdtemp(prefix="sousuo-drop-")
         self.addCleanup(shutil.rmtree, folder, True)
@@ -245,74 +249,6 @@ class HostilePagesTest(harness.SessionTest):
                 self.wait_view(GREEN, "the results page")
                 self.drop(file_uri, (0, 0, 255), "the dropped file")
                 self.drop(link, RED, "the dropped link")
-
-    def test_a_drag_inside_the_page_opens_nothing(self):
-        self.search_for("u")
-        self.wait_view(GREEN, "the page")
-        run = self.session.run
-        start = (self.left + 300, self.top + 200)
-        run(["xdotool", "mousemove", "--sync", str(start[0]), str(start[1])])
-        run(["xdotool", "mousedown", "1"])
-        for step in range(1, 21):
-            run(["xdotool", "mousemove", "--sync", str(start[0] + 15 * step),
-                 str(start[1] + 5 * step)])
-        run(["xdotool", "mouseup", "1"])
-        # A drop from outside after it still opens; the page's own link was never asked for.
-        self.drop("http://127.0.0.1:%d/baidu?&ie=utf-8&word=r" % harness.SEARCH_PORT, RED,
-                  "the dropped link")
-        self.assertFalse([p for p in self.search.paths() if "word=dragged" in p])
-
-    def test_a_crashed_page_at_a_huge_address_gets_the_programs_page(self):
-        self.search_for("z")
-        harness.wait_for(lambda: "word=g" in "".join(self.search.paths()), what="the long address")
-        self.wait_view(GREEN, "the page")
-        helpers = processes_named(self.program.process.pid, "sousuo-results")
-        self.assertEqual(len(helpers), 1)
-
-        def crash():
-            harness.wait_for(lambda: web_processes(self.program.process.pid), what="a web process")
-            for process in web_processes(self.program.process.pid):
-                os.kill(process, signal.SIGKILL)
-        crash()
-        harness.wait_for(lambda: sum("word=g" in p for p in self.search.paths()) == 2,
-                         what="the page loaded again")
-        self.wait_view(GREEN, "the page again")
-        crash()
-        harness.wait_for(lambda: self.view_pixel() == (255, 255, 255), what="the program's page")
-        # The helper that showed the page shows the program's page: it was never restarted.
-        self.assertEqual(processes_named(self.program.process.pid, "sousuo-results"), helpers)
-        self.search_for("r")
-        self.wait_view(RED, "the next search's page")
-        self.assertEqual(processes_named(self.program.process.pid, "sousuo-results"), helpers)
-
-    def test_a_helper_that_keeps_dying_is_started_only_a_few_times(self):
-        self.search_for("g")
-        self.wait_view(GREEN, "the page")
-        given_up = "the results view ended"
-        killed = []
-
-        def shown_by_new_helper():
-            if given_up in self.program.output():
-                return "given up"
-            for helper in processes_named(self.program.process.pid, "sousuo-results"):
-                # Killed only once it shows a page: one that never showed is not started again
-                # for the program's own page.
-                if (helper not in killed and processes_named(helper, "WebKitWebProces")
-                        and self.view_pixel() in (GREEN, (255, 255, 255))):
-                    return helper
-            return None
-        while True:
-            helper = harness.wait_for(shown_by_new_helper, what="a new helper or the end of them")
-            if helper == "given up":
-                break
-            os.kill(helper, signal.SIGKILL)
-            killed.append(helper)
-            self.assertLessEqual(len(killed), 4, "helpers started for one search")
-        # The first helper and three new ones; after them none runs until the next search.
-        self.assertEqual(len(killed), 4)
-        self.assertEqual(processes_named(self.program.process.pid, "sousuo-results"), [])
-        self.search_for("r")
-        self.wait_view(RED, "the next search's page")
 
     def test_after_a_spinning_page_the_next_search_works(self):
         self.search_for("s")
