@@ -1,8 +1,10 @@
 #include "core/helper_process.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +15,53 @@
 extern char** environ;
 
 namespace sousuo {
+namespace {
+
+// Only async-signal-safe calls from here to the end of markDescriptorsForExec: they run in the
+// child between fork and exec.
+
+void markForExec(int fd) { ::fcntl(fd, F_SETFD, FD_CLOEXEC); }
+
+// The descriptors /proc lists, one by one; false when /proc cannot be read.
+bool markListedDescriptors() {
+    const int folder = ::open("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return false;
+    alignas(dirent64) char entries[4096];
+    for (;;) {
+        const ssize_t got = ::getdents64(folder, entries, sizeof entries);
+        if (got < 0) {
+            ::close(folder);
+            return false;
+        }
+        if (got == 0) break;
+        for (ssize_t at = 0; at < got;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
+            at += entry->d_reclen;
+            int fd = 0;
+            const char* digit = entry->d_name;
+            for (; *digit >= '0' && *digit <= '9'; ++digit) fd = fd * 10 + (*digit - '0');
+            if (*digit == '\0' && digit != entry->d_name && fd > STDERR_FILENO) markForExec(fd);
+        }
+    }
+    ::close(folder);
+    return true;
+}
+
+// Every descriptor above standard error closes at the exec. close_range does it in one call from
+// Linux 5.11; where it fails (an older kernel says ENOSYS or EINVAL, a container's system-call
+// filter may say EPERM) each open descriptor is marked, those /proc lists or, without /proc,
+// every number below the descriptor limit.
+bool markDescriptorsForExec() {
+    if (::close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC) == 0) return true;
+    if (markListedDescriptors()) return true;
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return false;
+    const rlim_t last = limit.rlim_cur == RLIM_INFINITY ? rlim_t{1} << 20 : limit.rlim_cur;
+    for (rlim_t fd = STDERR_FILENO + 1; fd < last; ++fd) markForExec(static_cast<int>(fd));
+    return true;
+}
+
+}  // namespace
 
 StartedHelper startHelperProcess(const std::string& path, const std::vector<std::string>& args) {
     StartedHelper started;
@@ -43,7 +92,7 @@ StartedHelper startHelperProcess(const std::string& path, const std::vector<std:
         // (Every descriptor but the three standard ones is marked to close at the exec, the
         // report pipe's with them.)
         if (::dup2(theirs.get(), STDIN_FILENO) >= 0 && ::dup2(theirs.get(), STDOUT_FILENO) >= 0 &&
-            ::close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC) == 0) {
+            markDescriptorsForExec()) {
             ::execve(path.c_str(), argv.data(), environ);
         }
         const int error = errno;

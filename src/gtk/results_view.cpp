@@ -1,6 +1,9 @@
 #include "gtk/results_view.h"
 
+#include <gdk/gdkx.h>
+
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -33,6 +36,30 @@ std::string droppedAddress(GtkSelectionData* data) {
         }
     }
     return address;
+}
+
+// Whether a drag started inside the program: in the strip's own widgets, or in the page, whose
+// helper marks the window its drags come from (PageDragMark). Only drags from outside are the
+// user's navigation.
+bool dragFromInside(GdkDragContext* context) {
+    if (gtk_drag_get_source_widget(context)) return true;
+    GdkWindow* source = gdk_drag_context_get_source_window(context);
+    if (!source || !GDK_IS_X11_WINDOW(source)) return false;
+    GdkDisplay* display = gdk_window_get_display(source);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* value = nullptr;
+    gdk_x11_display_error_trap_push(display);
+    const int status =
+        XGetWindowProperty(GDK_DISPLAY_XDISPLAY(display), GDK_WINDOW_XID(source),
+                           gdk_x11_get_xatom_by_name_for_display(display, PageDragMark), 0, 1,
+                           False, AnyPropertyType, &type, &format, &count, &left, &value);
+    // The helper's drag window lives as long as the helper: one that has gone was another's.
+    const bool gone = gdk_x11_display_error_trap_pop(display) != 0;
+    if (value) XFree(value);
+    return !gone && status == Success && type != None;
 }
 
 }  // namespace
@@ -73,7 +100,7 @@ void ResultsView::navigate(const std::string& utf8Address) {
     filter_.navigationStarted();
     prepare();
     if (!webView_) return;
-    retried_ = false;
+    recovery_.navigationStarted();
     open(utf8Address.empty() ? std::string(WarmUpAddress) : utf8Address);
 }
 
@@ -124,7 +151,7 @@ void ResultsView::release() {
     stopUnresponsiveTimer();
     unresponsive_ = false;
     endingForNavigation_ = false;
-    retried_ = false;
+    recovery_ = ViewRecovery{};
     shown_.clear();
 }
 
@@ -171,12 +198,21 @@ void ResultsView::onWebProcessEnded(void* self, int crashed) {
         return;
     }
     const std::string address = view->pending_.empty() ? view->shown_ : view->pending_;
-    if (crashed && !view->retried_ && !address.empty()) {
-        view->retried_ = true;
-        view->open(address);
-        return;
+    switch (view->recovery_.processEnded(crashed != 0, !address.empty())) {
+        case AfterViewEnded::reopen:
+            view->open(address);
+            break;
+        case AfterViewEnded::showNotice:
+            view->showNotice(ResultsNotice::pageEnded, address);
+            break;
+        case AfterViewEnded::stay:
+            std::fprintf(stderr,
+                         "sousuo: the results view ended %d times since the last search;"
+                         " it starts again with the next one\n",
+                         ViewRecovery::MaxRestarts + 1);
+            view->pending_.clear();  // nothing more comes of this navigation
+            break;
     }
-    view->showNotice(ResultsNotice::pageEnded, address);
 }
 
 void ResultsView::onResponsiveness(void* self, int responsive) {
@@ -184,10 +220,9 @@ void ResultsView::onResponsiveness(void* self, int responsive) {
     view->unresponsive_ = responsive == 0;
     view->stopUnresponsiveTimer();
     if (!view->unresponsive_) return;
-    if (!view->pending_.empty() && !view->retried_) {
+    if (!view->pending_.empty() && view->recovery_.mayRetryHung()) {
         // The page that does not answer holds the program's navigation, which the user waits
         // for: a new process takes it at once (once).
-        view->retried_ = true;
         view->open(view->pending_);
         return;
     }
@@ -202,8 +237,9 @@ gboolean ResultsView::onUnresponsiveTooLong(gpointer self) {
     return G_SOURCE_REMOVE;
 }
 
-void ResultsView::onDrop(GtkWidget*, GdkDragContext*, int, int, GtkSelectionData* data, guint,
-                         guint, gpointer self) {
+void ResultsView::onDrop(GtkWidget*, GdkDragContext* context, int, int, GtkSelectionData* data,
+                         guint, guint, gpointer self) {
+    if (dragFromInside(context)) return;  // the page's own drag, or the strip's
     const std::string address = droppedAddress(data);
     if (!address.empty()) static_cast<ResultsView*>(self)->navigate(address);
 }

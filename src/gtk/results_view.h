@@ -10,7 +10,9 @@
 // the program's own saying that the search service cannot be reached (a page that fails after it
 // started showing is kept as it is); a web process that crashes is started again on the
 // same address once, and one that stops answering is ended, both then showing a page of the
-// program's own. A link or file dropped on the view opens there.
+// program's own; a navigation gets only a few new processes (search/view_recovery.h). A link or
+// file dropped on the view from outside the program opens there; a drag from the page is no
+// navigation.
 
 #include <gtk/gtk.h>
 
@@ -20,6 +22,7 @@
 #include "gtk/idle_release.h"
 #include "gtk/web_view_api.h"
 #include "search/results_notice.h"
+#include "search/view_recovery.h"
 #include "search/warm_up_filter.h"
 
 namespace sousuo::gtk {
@@ -87,7 +90,7 @@ private:
 
     std::string pending_;               // the program's navigation until it commits
     std::string shown_;                 // the address of the last committed navigation
-    bool retried_ = false;              // the one new try after a crash or a hang has been made
+    ViewRecovery recovery_;             // new processes after a crash or a hang, per navigation
     bool endingForNavigation_ = false;  // the process is ended so that a navigation can go on
     bool unresponsive_ = false;
     guint unresponsiveTimer_ = 0;

@@ -54,4 +54,8 @@ const SousuoWebViewApi* sousuo_web_view_api();
 
 namespace sousuo::gtk {
 inline constexpr int WebViewApiVersion = 3;
+
+/// The X property that the results helper sets on the window a drag from the page starts from:
+/// a drop that carries it is the page's own drag, not the user's drop from outside.
+inline constexpr const char* PageDragMark = "_SOUSUO_PAGE_DRAG";
 }  // namespace sousuo::gtk

@@ -11,7 +11,8 @@ inline constexpr std::uint32_t FileHidden = 0x02;
 
 /// Only read-only (1), hidden (2), system (4) and archive (0x20) count. Read-only takes the
 /// owner's write permission away and its absence gives it back; the other three have no meaning
-/// here and change nothing. True when the permissions were set.
+/// here and change nothing. Only a regular file is changed, and it loses set-user-id and
+/// set-group-id. True when the permissions were set.
 bool setFileAttributes(const std::string& path, std::uint32_t attributes);
 
 }  // namespace sousuo

@@ -17,9 +17,6 @@
 namespace sousuo {
 namespace {
 
-// Far beyond any position file; a larger one is not read into memory at all.
-constexpr off_t MaxFileSize = 16 * 1024 * 1024;
-
 // Removes the temporary file unless the rename has taken it over.
 class PendingFile {
 public:
@@ -105,6 +102,14 @@ void removeLeftovers(const std::string& path) {
     }
 }
 
+// The rename would get past a file this user may not write; whether a write in place would be
+// allowed decides. The superuser passes every access check, so a file with no write permission
+// for anyone (a read-only file) stays read-only for it too.
+bool mayWriteInPlace(const std::string& path, const struct stat& target) {
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 &&
+           (target.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
+
 bool writeAll(int fd, std::string_view contents) {
     while (!contents.empty()) {
         const ssize_t written = ::write(fd, contents.data(), contents.size());
@@ -121,7 +126,8 @@ bool writeAll(int fd, std::string_view contents) {
 
 FileContents readFileContents(const std::string& path) {
     FileContents result;
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without blocking: a FIFO or a device at the path must not hold the caller at the open.
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!fd) {
         result.status =
             errno == ENOENT || errno == ENOTDIR ? ReadStatus::missing : ReadStatus::failed;
@@ -129,7 +135,9 @@ FileContents readFileContents(const std::string& path) {
     }
     result.status = ReadStatus::failed;
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > MaxFileSize) {
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return result;
+    if (info.st_size > static_cast<off_t>(MaxReadFileSize)) {
+        result.status = ReadStatus::missing;
         return result;
     }
     std::string bytes;
@@ -142,7 +150,10 @@ FileContents readFileContents(const std::string& path) {
         }
         if (got == 0) break;
         bytes.append(buffer, static_cast<std::size_t>(got));
-        if (static_cast<off_t>(bytes.size()) > MaxFileSize) return result;
+        if (bytes.size() > MaxReadFileSize) {  // grew while it was read
+            result.status = ReadStatus::missing;
+            return result;
+        }
     }
     result.status = ReadStatus::read;
     result.bytes = std::move(bytes);
@@ -157,15 +168,15 @@ bool replaceFileContents(const std::string& path, std::string_view contents,
     struct stat target {};
     const bool exists = ::stat(path.c_str(), &target) == 0;
     if (!exists && errno != ENOENT) return false;
-    // The rename would get past a read-only file; the file's own permission decides, as it does
-    // for a write in place.
-    if (exists && (!S_ISREG(target.st_mode) || (target.st_mode & S_IWUSR) == 0)) return false;
+    if (exists && (!S_ISREG(target.st_mode) || !mayWriteInPlace(path, target))) return false;
 
     PendingFile pending;
     if (!allowed(ReplaceStep::createTemporary)) return false;
     UniqueFd fd = createBeside(path, pending);
     if (!fd) return false;
-    if (exists && ::fchmod(fd.get(), target.st_mode & 07777) != 0) return false;
+    // The old file's permissions, but never set-user-id or set-group-id: a file this program
+    // writes runs as nobody else.
+    if (exists && ::fchmod(fd.get(), target.st_mode & 0777) != 0) return false;
 
     if (!allowed(ReplaceStep::writeTemporary) || !writeAll(fd.get(), contents)) return false;
     if (!allowed(ReplaceStep::syncTemporary) || ::fsync(fd.get()) != 0 || !fd.close()) {

@@ -2,6 +2,7 @@
 // Whole small files in and out. The replacement never leaves a half-written file: the new contents
 // go into a file beside the old one, which is then renamed over it.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -9,9 +10,12 @@
 
 namespace sousuo {
 
+/// A file larger than this is not the program's: it is taken for absent and never read.
+inline constexpr std::size_t MaxReadFileSize = 64 * 1024;
+
 enum class ReadStatus : std::uint8_t {
     read,     // bytes holds the whole file
-    missing,  // no file at the path
+    missing,  // no file at the path, or one larger than MaxReadFileSize
     failed,   // there is something at the path, but it could not be read as a regular file
 };
 
@@ -20,6 +24,8 @@ struct FileContents {
     std::string bytes;
 };
 
+/// Opens without blocking (a FIFO at the path is refused, not waited on) and reads only a regular
+/// file.
 FileContents readFileContents(const std::string& path);
 
 /// The steps of a replacement, in order.
@@ -35,9 +41,10 @@ enum class ReplaceStep : std::uint8_t {
 /// a replacement at any point; the program passes none.
 using ReplaceStepCheck = std::function<bool(ReplaceStep)>;
 
-/// Replaces the file's contents as a whole, or leaves the old file as it was. A target without
-/// the owner's write permission (a read-only file) or that is no regular file is refused. A file
-/// created here gets the usual permissions (0666 less the umask); a replaced one keeps its own.
+/// Replaces the file's contents as a whole, or leaves the old file as it was. A target that this
+/// user may not write (a read-only file, another user's file), or that is no regular file, is
+/// refused. A file created here gets the usual permissions (0666 less the umask); a replaced one
+/// keeps its own, less set-user-id and set-group-id.
 /// Once the new contents are in place, the temporary files that killed saves of the same file
 /// left behind are removed. True once the new contents are in place.
 bool replaceFileContents(const std::string& path, std::string_view contents,

@@ -16,12 +16,12 @@ bool isSpaceOrControl(char c) {
     return byte <= 0x20 || byte == 0x7F;
 }
 
-// The host of "[userinfo@]host[:port]", the authority ending at the first "/", "?" or "#".
+// The host of "host[:port]", the authority ending at the first "/", "?", "#" or "\\" (which
+// browsers read as "/"). An authority with user-info ("www.example.com@evil.example") has none:
+// it is the trick that shows one host and opens another.
 bool hasHost(std::string_view afterSlashes) {
-    std::string_view authority = afterSlashes.substr(0, afterSlashes.find_first_of("/?#"));
-    if (const auto at = authority.rfind('@'); at != std::string_view::npos) {
-        authority.remove_prefix(at + 1);
-    }
+    const std::string_view authority = afterSlashes.substr(0, afterSlashes.find_first_of("/?#\\"));
+    if (authority.find('@') != std::string_view::npos) return false;
     std::string_view host = authority;
     if (!host.empty() && host.front() == '[') {
         const auto close = host.find(']');
@@ -38,6 +38,7 @@ std::optional<std::string> openableLink(const Text& link) {
     while (!trimmed.empty() && isTrailingBlank(trimmed.back())) trimmed.remove_suffix(1);
 
     const std::string uri = toUtf8(trimmed);
+    if (uri.size() > MaxOpenableLinkSize) return std::nullopt;
     for (const char c : uri) {
         if (isSpaceOrControl(c)) return std::nullopt;
     }

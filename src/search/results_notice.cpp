@@ -67,7 +67,7 @@ std::string resultsNoticeHtml(ResultsNotice notice, std::string_view utf8Query,
     if (!utf8Query.empty()) {
         html += "<p>搜索内容：<b>" + escapeHtml(utf8Query) + "</b></p>";
     }
-    if (isWebAddress(retryAddress)) {
+    if (retryAddress.size() <= MaxNoticeAddress && isWebAddress(retryAddress)) {
         html += "<p><a href=\"" + escapeHtml(retryAddress) + "\">重试</a></p>";
     }
     html += "</body></html>";

@@ -8,10 +8,17 @@ namespace {
 constexpr auto FirstKind = static_cast<std::uint8_t>(ViewMessageKind::loadUri);
 constexpr auto LastKind = static_cast<std::uint8_t>(ViewMessageKind::frameCommitted);
 
+// A text longer than the reader takes is cut to MaxViewMessageText bytes, before a UTF-8
+// sequence rather than inside one.
 void appendText(std::string& out, const std::string& text) {
-    const auto size = static_cast<std::uint32_t>(text.size());
-    out.append(reinterpret_cast<const char*>(&size), sizeof size);
-    out += text;
+    std::size_t size = text.size();
+    if (size > MaxViewMessageText) {
+        size = MaxViewMessageText;
+        while (size > 0 && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80) --size;
+    }
+    const auto length = static_cast<std::uint32_t>(size);
+    out.append(reinterpret_cast<const char*>(&length), sizeof length);
+    out.append(text, 0, size);
 }
 
 // Reads one text at offset; nullopt when its bytes have not all arrived, or (broken set) when

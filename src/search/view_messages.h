@@ -38,6 +38,8 @@ struct ViewMessage {
 /// Longer texts are not the program's: a message that announces one is a broken stream.
 inline constexpr std::uint32_t MaxViewMessageText = 4 * 1024 * 1024;
 
+/// The message's bytes. A text longer than MaxViewMessageText is cut to it (at the start of a
+/// UTF-8 sequence), so that the reader never refuses what this writes.
 std::string encodeViewMessage(const ViewMessage& message);
 
 /// Takes the bytes of a stream as they arrive, in pieces of any size, and gives back the

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/ascii.h"
+#include "core/web_address.h"
 #include "transport/fetch_limits.h"
 
 namespace sousuo {
@@ -58,7 +59,28 @@ struct Transfer {
     curl_off_t lastDownloaded = 0;
     curl_off_t lastUploaded = 0;
     bool stalled = false;
+    // Redirect watch: the address of the request before, and whether a hop was refused.
+    CURL* easy = nullptr;
+    std::string lastAddress;
+    bool downgradeRefused = false;
 };
+
+// Called before every request is sent, the first and each redirect's, once its connection is
+// made. A hop from https to http is refused before a byte of it goes out.
+int onRequestReady(void* user, char*, char*, int, int) {
+    auto& transfer = *static_cast<Transfer*>(user);
+    char* address = nullptr;
+    if (curl_easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &address) != CURLE_OK ||
+        address == nullptr) {
+        return CURL_PREREQFUNC_ABORT;
+    }
+    if (!mayFollowRedirect(transfer.lastAddress, address)) {
+        transfer.downgradeRefused = true;
+        return CURL_PREREQFUNC_ABORT;
+    }
+    transfer.lastAddress = address;
+    return CURL_PREREQFUNC_OK;
+}
 
 // Called for every header line of every response, redirects included.
 std::size_t onHeaderLine(char* data, std::size_t size, std::size_t count, void* user) {
@@ -130,6 +152,9 @@ bool prepareRequest(CURL* easy, const FetchAgent& agent, const AddressParts& par
         curl_easy_setopt(easy, CURLOPT_SHARE, agent.share()),
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L),
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, fetch_limits::MaxRedirects),
+        // Never from https back to http (the protocol list alone cannot say so).
+        curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &onRequestReady),
+        curl_easy_setopt(easy, CURLOPT_PREREQDATA, &transfer),
         // The body ends where the server ends it; Content-Length only sizes the buffer.
         curl_easy_setopt(easy, CURLOPT_IGNORE_CONTENT_LENGTH, 1L),
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectMs),
@@ -236,6 +261,8 @@ FetchResult fetchRemoteFileWithStatus(const Text& address, FetchAgentSlot& agent
         return result;
     }
     Transfer transfer(bounds.maxBody);
+    transfer.easy = easy.get();
+    transfer.lastAddress = parts->requestUrl;
     char errorText[CURL_ERROR_SIZE] = {};
     if (!prepareRequest(easy.get(), *agent, *parts, bounds, transfer, errorText)) {
         result.error = "a request option was refused";
@@ -245,7 +272,11 @@ FetchResult fetchRemoteFileWithStatus(const Text& address, FetchAgentSlot& agent
     const CURLcode code = curl_easy_perform(easy.get());
 
     result.body = std::move(transfer.body);
-    if (transfer.tooLarge) {
+    if (transfer.downgradeRefused) {
+        result.body = Bytes();
+        result.status = FetchStatus::failed;
+        result.error = "a redirect from https to http is refused";
+    } else if (transfer.tooLarge) {
         result.body = Bytes();  // frees the buffer
         result.status = FetchStatus::tooLarge;
         result.error = "the body is longer than " + std::to_string(bounds.maxBody) + " bytes";

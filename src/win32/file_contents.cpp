@@ -14,9 +14,6 @@
 namespace sousuo {
 namespace {
 
-// Far beyond any position file; a larger one is not read into memory at all.
-constexpr LONGLONG MaxFileSize = 16 * 1024 * 1024;
-
 // Removes the temporary file unless the swap has taken it over.
 class PendingFile {
 public:
@@ -91,8 +88,11 @@ FileContents readFileContents(const std::string& path) {
     }
     result.status = ReadStatus::failed;
     LARGE_INTEGER size{};
-    if (GetFileType(file.get()) != FILE_TYPE_DISK || !GetFileSizeEx(file.get(), &size) ||
-        size.QuadPart > MaxFileSize) {
+    if (GetFileType(file.get()) != FILE_TYPE_DISK || !GetFileSizeEx(file.get(), &size)) {
+        return result;
+    }
+    if (size.QuadPart > static_cast<LONGLONG>(MaxReadFileSize)) {
+        result.status = ReadStatus::missing;
         return result;
     }
     std::string bytes;
@@ -102,7 +102,10 @@ FileContents readFileContents(const std::string& path) {
         if (!ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr)) return result;
         if (got == 0) break;
         bytes.append(buffer, got);
-        if (static_cast<LONGLONG>(bytes.size()) > MaxFileSize) return result;
+        if (bytes.size() > MaxReadFileSize) {  // grew while it was read
+            result.status = ReadStatus::missing;
+            return result;
+        }
     }
     result.status = ReadStatus::read;
     result.bytes = std::move(bytes);

@@ -16,6 +16,7 @@
 #include <system_error>
 #include <thread>
 
+#include "core/web_address.h"
 #include "transport/fetch_limits.h"
 #include "transport/request_headers.h"
 
@@ -330,9 +331,10 @@ Download download(const Text& address, std::chrono::milliseconds budget) {
         if (isRedirect(status)) {
             if (auto target = redirectTarget(request, *current)) {
                 if (hops == fetch_limits::MaxRedirects) return result;
-                // Only http and https, after a redirect too.
-                current = requestAddress(*target);
-                if (!current) return result;
+                // Only http and https, after a redirect too, and never from https back to http.
+                std::optional<std::string> next = requestAddress(*target);
+                if (!next || !mayFollowRedirect(*current, *next)) return result;
+                current = std::move(next);
                 continue;
             }
         }

@@ -62,6 +62,12 @@ PAGES = {
           "text/html"),
     "g": (200, page("green"), "text/html"),
     "r": (200, page("red", "#ff0000"), "text/html"),
+    # A link of the page's own, dragged inside the page: no navigation of the program's.
+    "u": (200, page(green_link("/baidu?&ie=utf-8&word=dragged")), "text/html"),
+    # The green page at an address of 900000 "&" (the program's page for it escapes each to five
+    # bytes).
+    "z": (200, page('<script>location.href = "/baidu?&ie=utf-8&word=g#" + "&".repeat(900000);'
+                    '</script>'), "text/html"),
 }
 
 
@@ -108,7 +114,9 @@ def web_processes(pid):
     return processes_named(pid, "WebKitWebProces")
 
 
-class HostilePagesTest(harness.SessionTest):
+class HostilePages(harness.SessionTest):
+    """The program against the search server of the pages above, and what tests of it use."""
+
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
@@ -144,6 +152,39 @@ class HostilePagesTest(harness.SessionTest):
     def wait_view(self, colour, what, timeout=20):
         harness.wait_for(lambda: self.view_pixel() == colour, timeout, what=what)
 
+    def drop(self, uri, colour, what):
+        """Drags uri from a window of another program onto the results view, and waits for the
+        view to show colour (the source must live until the view has taken the data)."""
+        source = subprocess.Popen(
+            ["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "drag_source.py"), uri],
+            env=self.session.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.addCleanup(source.stdout.close)
+        self.addCleanup(source.wait)
+        self.addCleanup(source.kill)
+        self.assertEqual(source.stdout.readline().strip(), "ready")
+        ids = harness.wait_for(lambda: self.session.run(
+            ["xdotool", "search", "--onlyvisible", "--name", "sousuo-drag-source"]).split(),
+            what="the drag source")
+        out = self.session.run(["xdotool", "getwindowgeometry", "--shell", ids[0]])
+        where = dict(line.split("=") for line in out.split())
+        x, y = int(where["X"]) + 30, int(where["Y"]) + 30
+        run = self.session.run
+        run(["xdotool", "mousemove", "--sync", str(x), str(y)])
+        run(["xdotool", "mousedown", "1"])
+        target = (self.left + 300, self.top + 200)
+        for step in range(1, 21):
+            run(["xdotool", "mousemove", "--sync", str(x + (target[0] - x) * step // 20),
+                 str(y + (target[1] - y) * step // 20)])
+            time.sleep(0.02)
+        run(["xdotool", "mousemove", str(target[0] + 3), str(target[1] + 3)])
+        time.sleep(0.3)
+        run(["xdotool", "mouseup", "1"])
+        self.wait_view(colour, what)
+        source.kill()
+        source.wait()
+
+
+class HostilePagesTest(HostilePages):
     def test_no_page_writes_a_file(self):
         home = self.session.home
         downloads = os.path.join(home, "Downloads")
@@ -193,37 +234,6 @@ class HostilePagesTest(harness.SessionTest):
         own = os.readlink(f"/proc/{self.program.process.pid}/ns/pid")
         for process in processes:
             self.assertNotEqual(os.readlink(f"/proc/{process}/ns/pid"), own)
-
-    def drop(self, uri, colour, what):
-        """Drags uri from a window of another program onto the results view, and waits for the
-        view to show colour (the source must live until the view has taken the data)."""
-        source = subprocess.Popen(
-            ["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "drag_source.py"), uri],
-            env=self.session.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        self.addCleanup(source.stdout.close)
-        self.addCleanup(source.wait)
-        self.addCleanup(source.kill)
-        self.assertEqual(source.stdout.readline().strip(), "ready")
-        ids = harness.wait_for(lambda: self.session.run(
-            ["xdotool", "search", "--onlyvisible", "--name", "sousuo-drag-source"]).split(),
-            what="the drag source")
-        out = self.session.run(["xdotool", "getwindowgeometry", "--shell", ids[0]])
-        where = dict(line.split("=") for line in out.split())
-        x, y = int(where["X"]) + 30, int(where["Y"]) + 30
-        run = self.session.run
-        run(["xdotool", "mousemove", "--sync", str(x), str(y)])
-        run(["xdotool", "mousedown", "1"])
-        target = (self.left + 300, self.top + 200)
-        for step in range(1, 21):
-            run(["xdotool", "mousemove", "--sync", str(x + (target[0] - x) * step // 20),
-                 str(y + (target[1] - y) * step // 20)])
-            time.sleep(0.02)
-        run(["xdotool", "mousemove", str(target[0] + 3), str(target[1] + 3)])
-        time.sleep(0.3)
-        run(["xdotool", "mouseup", "1"])
-        self.wait_view(colour, what)
-        source.kill()
-        source.wait()
 
     def test_a_dropped_file_or_link_opens_every_time(self):
         folder = tempfile.mkdtemp(prefix="sousuo-drop-")

@@ -176,17 +176,20 @@ TEST(IniFile, RefusedWritesLeaveTheFileAlone) {
             << setting.section << "/" << setting.key << "/" << setting.value;
         EXPECT_EQ(readFile(path), before);
     }
-    // Something that is there but cannot be read is not overwritten with our lines: a folder,
-    // or a file far too large to be a position file.
+    // Something that is there but cannot be read is not overwritten with our lines.
     std::filesystem::create_directory(folder / "dir.ini");
     EXPECT_FALSE(writeIniValue(folder / "dir.ini", "s", "k", "1"));
     EXPECT_TRUE(std::filesystem::is_directory(folder / "dir.ini"));
+}
+
+TEST(IniFile, AFileFarTooLargeForAPositionFileCountsAsAbsent) {
+    TempFolder folder;
     const std::string huge = folder / "huge.ini";
     writeFile(huge, "[s]\r\nk=1\r\n");
     std::filesystem::resize_file(huge, 17 * 1024 * 1024);
     EXPECT_EQ(readIniValue(huge, "s", "k"), "");
-    EXPECT_FALSE(writeIniValue(huge, "s", "k", "2"));
-    EXPECT_EQ(std::filesystem::file_size(huge), 17u * 1024 * 1024);
+    EXPECT_TRUE(writeIniValue(huge, "s", "k", "2"));
+    EXPECT_EQ(readFile(huge), "[s]\r\nk=2\r\n");
 }
 
 }  // namespace

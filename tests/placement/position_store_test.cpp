@@ -259,11 +259,12 @@ struct AttributeCase {
 
 TEST(SetFileAttributes, ReadOnlyIsTheOwnersWritePermission) {
     const AttributeCase cases[] = {
-        {0644, 0x01, 0444},                       // read-only
-        {0444, 0x02, 0644},                       // hidden alone gives the write permission back
-        {0600, 0x24, 0600},                       // system and archive change nothing else
-        {0440, 0x20, 0640}, {0644, 0x101, 0444},  // bits outside 0x27 do not count
-        {0664, 0x03, 0464},                       // only the owner's permission changes
+        {0644, 0x01, 0444},                        // read-only
+        {0444, 0x02, 0644},                        // hidden alone gives the write permission back
+        {0600, 0x24, 0600},                        // system and archive change nothing else
+        {0440, 0x20, 0640},  {0644, 0x101, 0444},  // bits outside 0x27 do not count
+        {0664, 0x03, 0464},                        // only the owner's permission changes
+        {06644, 0x02, 0644},                       // never set-user-id or set-group-id
     };
     TempFolder folder;
     const std::string path = folder / "a";
@@ -275,6 +276,9 @@ TEST(SetFileAttributes, ReadOnlyIsTheOwnersWritePermission) {
         EXPECT_EQ(readFile(path), "x");
     }
     EXPECT_FALSE(setFileAttributes(folder / "missing", FileHidden));
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0640), 0);
+    EXPECT_FALSE(setFileAttributes(folder / "fifo", FileHidden));
+    EXPECT_EQ(permissionsOf(folder / "fifo"), 0640u);
 }
 
 }  // namespace

@@ -83,6 +83,13 @@ const Text RefusedLinks[] = {
     "ftp://a.test/",
     "httpx://a.test/",
     "mailto:a@b.test",
+    // User-info shows one host and opens another.
+    "http://www.example.com@evil.example/",
+    "https://user:pass@a.test/",
+    "http://user@a.test:8080/x#top",
+    "http://@a.test/",
+    // Longer than any link the desktop is given.
+    "http://a.test/" + Text(MaxOpenableLinkSize - 13, 'x'),
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, LinkThatOpensNothing, ::testing::ValuesIn(RefusedLinks));
@@ -106,7 +113,9 @@ const Opens OpenedLinks[] = {
     {"http://a.test/p?q=1&r=2\r\n", "http://a.test/p?q=1&r=2"},
     {"https://a.test/\r\n", "https://a.test/"},
     {"HTTPS://A.test \t\n", "HTTPS://A.test"},
-    {"http://user@a.test:8080/x#top", "http://user@a.test:8080/x#top"},
+    {"http://a.test:8080/x@y?to=a@b.test#@top", "http://a.test:8080/x@y?to=a@b.test#@top"},
+    {"http://a.test/" + Text(MaxOpenableLinkSize - 14, 'x') + "\r\n",
+     "http://a.test/" + std::string(MaxOpenableLinkSize - 14, 'x')},
     {"http://[::1]:8731/", "http://[::1]:8731/"},
     {"http://a.test/\xD6\xD0", "http://a.test/\xE4\xB8\xAD"},
 };

@@ -48,5 +48,23 @@ TEST(ResultsNotice, LinksOnlyBackToAWebAddress) {
     }
 }
 
+TEST(ResultsNotice, LinksBackOnlyToAnAddressOfAFewKiB) {
+    const std::string base = "http://a.test/s?w=";
+    const struct {
+        std::string address;
+        bool linked;
+    } cases[] = {
+        {base + std::string(MaxNoticeAddress - base.size(), 'x'), true},
+        {base + std::string(MaxNoticeAddress - base.size() + 1, 'x'), false},
+        {"http://a.test/#" + std::string(900000, '&'), false},
+    };
+    for (const auto& c : cases) {
+        const std::string html = resultsNoticeHtml(ResultsNotice::unreachable, "q", c.address);
+        EXPECT_EQ(contains(html, "<a "), c.linked) << c.address.size();
+        // The page shows no more of the address than its link.
+        EXPECT_LT(html.size(), 6 * MaxNoticeAddress + 1000) << c.address.size();
+    }
+}
+
 }  // namespace
 }  // namespace sousuo

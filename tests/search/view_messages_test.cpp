@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "search/results_notice.h"
+
 namespace sousuo {
 namespace {
 
@@ -60,6 +62,63 @@ TEST(ViewMessages, ABrokenStreamGivesNothingMore) {
         EXPECT_TRUE(reader.broken()) << name;
         reader.feed(good);
         EXPECT_FALSE(reader.next()) << name;
+    }
+}
+
+// What the writer sends the reader takes, however long its texts: a text over the reader's limit
+// arrives cut to it, and never inside a UTF-8 sequence.
+TEST(ViewMessages, TheReaderTakesWhateverTheWriterSends) {
+    const std::string chinese = "\xe4\xb8\xad";
+    const struct {
+        const char* name;
+        std::string text;
+        std::size_t arrives;
+    } cases[] = {
+        {"at the limit", std::string(MaxViewMessageText, 'a'), MaxViewMessageText},
+        {"one byte over", std::string(MaxViewMessageText + 1, 'a'), MaxViewMessageText},
+        {"a character across the limit", std::string(MaxViewMessageText - 1, 'a') + chinese,
+         MaxViewMessageText - 1},
+        {"Chinese past the limit",
+         [&] {
+             std::string text;
+             while (text.size() <= MaxViewMessageText) text += chinese;
+             return text;
+         }(),
+         MaxViewMessageText / 3 * 3},
+    };
+    for (const auto& c : cases) {
+        ViewMessageReader reader;
+        reader.feed(encodeViewMessage({ViewMessageKind::loadPage, c.text, c.text}));
+        const std::optional<ViewMessage> message = reader.next();
+        ASSERT_TRUE(message) << c.name;
+        EXPECT_FALSE(reader.broken()) << c.name;
+        EXPECT_EQ(message->first.size(), c.arrives) << c.name;
+        EXPECT_EQ(message->first, c.text.substr(0, c.arrives)) << c.name;
+        EXPECT_EQ(message->second, message->first) << c.name;
+    }
+}
+
+// The program's own page for a failed load, for queries and addresses that a page or the user
+// can make as long as they like, goes over to the helper whole or cut, never refused.
+TEST(ViewMessages, EveryNoticeReachesTheHelper) {
+    const std::string inputs[] = {
+        std::string(1000, '&'),
+        std::string(1000, '\''),
+        std::string(1 << 20, '&'),
+        std::string(1 << 20, '\''),
+        "http://a.test/#" + std::string(900000, '&'),
+        "http://a.test/?" + std::string(1 << 20, '\''),
+    };
+    for (const std::string& query : inputs) {
+        for (const std::string& address : inputs) {
+            const std::string html = resultsNoticeHtml(ResultsNotice::unreachable, query, address);
+            ViewMessageReader reader;
+            reader.feed(encodeViewMessage({ViewMessageKind::loadPage, html, address}));
+            const std::optional<ViewMessage> message = reader.next();
+            ASSERT_TRUE(message) << query.size() << " / " << address.size();
+            EXPECT_FALSE(reader.broken());
+            EXPECT_EQ(message->second, address);
+        }
     }
 }
 

@@ -81,5 +81,21 @@ TEST(WindowsFileContents, ReadTellsMissingFromUnreadable) {
     EXPECT_EQ(contents.bytes, std::string("a\0b", 3));
 }
 
+TEST(WindowsFileContents, AFileOver64KiBCountsAsAbsent) {
+    TempFolder folder;
+    const struct {
+        std::size_t size;
+        ReadStatus status;
+    } cases[] = {{MaxReadFileSize, ReadStatus::read},
+                 {MaxReadFileSize + 1, ReadStatus::missing},
+                 {std::size_t{16} << 20, ReadStatus::missing}};
+    for (const auto& c : cases) {
+        writeFile(folder / "a.ini", std::string(c.size, '\n'));
+        const FileContents contents = readFileContents(folder / "a.ini");
+        EXPECT_EQ(contents.status, c.status) << c.size;
+        EXPECT_EQ(contents.bytes.size(), c.status == ReadStatus::read ? c.size : 0) << c.size;
+    }
+}
+
 }  // namespace
 }  // namespace sousuo

@@ -112,6 +112,21 @@ void markAsPartOfTheStrip(GtkWidget* plug) {
     XDeleteProperty(display, xid, XInternAtom(display, "XdndAware", False));
 }
 
+// A drag that starts in the page reaches the window's drop target like one from outside (the plug
+// takes no drops): its source window carries a mark, which the window reads when the drop comes.
+// The mark is set before the drag's first message to the window, and the X server keeps the
+// order.
+void markPageDrag(GtkWidget*, GdkDragContext* context, gpointer) {
+    GdkWindow* source = gdk_drag_context_get_source_window(context);
+    if (!source) return;
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_window_get_display(source));
+    const long mark = 1;
+    XChangeProperty(display, GDK_WINDOW_XID(source),
+                    XInternAtom(display, sousuo::gtk::PageDragMark, False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&mark), 1);
+    XFlush(display);
+}
+
 }  // namespace
 
 int main(int argc, char**) {
@@ -146,6 +161,7 @@ int main(int argc, char**) {
     helper.view = helper.api->create(&callbacks);
     // Drops are the window's: a dropped link or file is the user's own navigation.
     gtk_drag_dest_unset(helper.view);
+    g_signal_connect(helper.view, "drag-begin", G_CALLBACK(markPageDrag), nullptr);
 
     // The plug is made whole before the window embeds it: what it says of itself (no name, no
     // drop target, its accessible's path) is in place when the window's socket first looks.

@@ -1,0 +1,37 @@
+#pragma once
+// What the results view does when its web process, or the helper that runs it, has ended: the
+// first crash of a navigation loads the address again, later ends show the program's own page.
+// Each of those starts a new process, so they are counted: a page (or a notice) that kills every
+// process it is shown in gets a few of them per navigation, and then the view stays as it is
+// until the program's next navigation. Window thread only.
+
+namespace sousuo {
+
+enum class AfterViewEnded {
+    reopen,      ///< load the address again in a new process
+    showNotice,  ///< show the program's own page saying that the page was ended
+    stay,        ///< start nothing: this navigation has had its new processes
+};
+
+class ViewRecovery {
+public:
+    /// New processes one navigation may get after the first has ended.
+    static constexpr int MaxRestarts = 3;
+
+    /// The program's own navigation (a search, a drop, a new-window request): a fresh count.
+    void navigationStarted();
+
+    /// A process ended on its own (crashed) or was ended for not answering; haveAddress when
+    /// there is an address it showed or was loading.
+    AfterViewEnded processEnded(bool crashed, bool haveAddress);
+
+    /// A process stopped answering while it loaded the program's navigation: whether a new one
+    /// takes the navigation at once. Once per navigation, and only while restarts are left.
+    bool mayRetryHung();
+
+private:
+    int restarts_ = 0;
+    bool retried_ = false;  // the one new try after a crash or a hang has been made
+};
+
+}  // namespace sousuo
