@@ -36,7 +36,7 @@
 
 #include "core/app_context.h"
 #include "core/picture_download_thread.h"
-#include "gtk/main_thread.h"
+#include "gtk/window_thread.h"
 #include "search/results_browser.h"
 #include "search/search_command.h"
 #include "test_http_server.h"
@@ -58,14 +58,14 @@ class LoopWindow : public WindowAccess {
 public:
     PropertyValue readProperty(Control control, int index) override {
         PropertyValue value;
-        gtk::runOnMainThread([&] {
+        gtk::runOnWindowThread([&] {
             const auto found = values_.find({control, index});
             if (found != values_.end()) value = found->second;
         });
         return value;
     }
     void writeProperty(Control control, int index, const PropertyValue& value) override {
-        gtk::runOnMainThread([&] { values_[{control, index}] = value; });
+        gtk::runOnWindowThread([&] { values_[{control, index}] = value; });
     }
     std::intptr_t windowHandleOf(Control) override { return 1; }
     std::intptr_t sendMessageTo(Control, std::uint32_t, std::intptr_t, std::intptr_t) override {
@@ -270,7 +270,7 @@ Stalls medianOf(int rounds, const Reply& picture, bool pictureThread, int search
 }  // namespace
 
 int main(int argc, char** argv) {
-    gtk::markMainThread();
+    gtk::markWindowThread();
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     const Reply late = Reply::ok(std::string(2048, 'p')).after(std::chrono::milliseconds(300));
     const Reply stalled = Reply::silence();

@@ -8,8 +8,8 @@
 
 #include "core/charset.h"
 #include "gtk/gobject_ptr.h"
-#include "gtk/main_thread.h"
 #include "gtk/screen_css.h"
+#include "gtk/window_thread.h"
 
 namespace sousuo::gtk {
 namespace {
@@ -65,7 +65,7 @@ void GtkDesktop::addTipTool(std::intptr_t controlHandle, const Text& text, bool 
 void GtkDesktop::showMessageBox(const Text& text, const Text& title) {
     const std::string utf8Text = toUtf8(text);
     const std::string utf8Title = toUtf8(title);
-    if (onMainThread()) {
+    if (onWindowThread()) {
         runMessageBox(utf8Text, utf8Title, GTK_MESSAGE_OTHER);
         return;
     }
@@ -76,7 +76,7 @@ void GtkDesktop::showMessageBox(const Text& text, const Text& title) {
         std::condition_variable closed;
         bool done = false;
     } wait;
-    runOnMainThread([&] {
+    runOnWindowThread([&] {
         GtkWidget* dialog = newMessageBox(utf8Text, utf8Title, GTK_MESSAGE_OTHER);
         g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkDialog* box, gint, gpointer data) {
                              auto* pending = static_cast<Wait*>(data);
@@ -96,7 +96,7 @@ void GtkDesktop::showMessageBox(const Text& text, const Text& title) {
 
 bool GtkDesktop::openUri(const std::string& uri) {
     bool opened = false;
-    runOnMainThread([&] {
+    runOnWindowThread([&] {
         GError* raw = nullptr;
         opened = g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &raw);
         const GErrorPtr error(raw);
@@ -109,7 +109,7 @@ namespace {
 // Every monitor's rectangle as `rectangleOf` gives it, the primary monitor first.
 std::vector<ScreenRect> monitorRects(void (*rectangleOf)(GdkMonitor*, GdkRectangle*)) {
     std::vector<ScreenRect> areas;
-    runOnMainThread([&] {
+    runOnWindowThread([&] {
         GdkDisplay* display = gdk_display_get_default();
         GdkMonitor* primary = gdk_display_get_primary_monitor(display);
         const int count = gdk_display_get_n_monitors(display);
@@ -135,12 +135,12 @@ std::vector<ScreenRect> GtkDesktop::monitors() { return monitorRects(gdk_monitor
 std::vector<ScreenRect> GtkDesktop::workAreas() { return monitorRects(gdk_monitor_get_workarea); }
 
 void GtkDesktop::endProgram(int exitCode) {
-    if (onMainThread()) {
-        endOnMainThread_(exitCode);
+    if (onWindowThread()) {
+        endOnWindowThread_(exitCode);
         return;
     }
     // Hand the end to the window thread; the process ends there, so this thread waits for good.
-    postToMainThread([this, exitCode] { endOnMainThread_(exitCode); });
+    postToWindowThread([this, exitCode] { endOnWindowThread_(exitCode); });
     for (;;) pause();
 }
 

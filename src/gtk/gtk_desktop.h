@@ -12,8 +12,8 @@ namespace sousuo::gtk {
 class GtkDesktop : public Desktop {
 public:
     /// endProgram hands the end to this routine on the window thread.
-    explicit GtkDesktop(std::function<void(int)> endOnMainThread)
-        : endOnMainThread_(std::move(endOnMainThread)) {}
+    explicit GtkDesktop(std::function<void(int)> endOnWindowThread)
+        : endOnWindowThread_(std::move(endOnWindowThread)) {}
 
     void attach(MainWindow* window) { window_ = window; }
 
@@ -27,7 +27,7 @@ public:
     void endProgram(int exitCode) override;
 
 private:
-    std::function<void(int)> endOnMainThread_;
+    std::function<void(int)> endOnWindowThread_;
     MainWindow* window_ = nullptr;
 };
 

@@ -1,12 +1,12 @@
 #include "gtk/gtk_native_window.h"
 
 #include "core/charset.h"
-#include "gtk/main_thread.h"
+#include "gtk/window_thread.h"
 
 namespace sousuo::gtk {
 
 std::intptr_t GtkNativeWindow::handleOf(Control control) const {
-    return alive() ? reinterpret_cast<std::intptr_t>(window_->widgetOf(control)) : 0;
+    return alive() ? reinterpret_cast<std::intptr_t>(window_->handleOf(control)) : 0;
 }
 
 std::pair<int, int> GtkNativeWindow::controlPlace(Control control) {
@@ -14,7 +14,7 @@ std::pair<int, int> GtkNativeWindow::controlPlace(Control control) {
 }
 std::pair<int, int> GtkNativeWindow::controlSize(Control control) {
     std::pair<int, int> size;
-    gtk_widget_get_size_request(window_->widgetOf(control), &size.first, &size.second);
+    gtk_widget_get_size_request(window_->handleOf(control), &size.first, &size.second);
     return size;
 }
 void GtkNativeWindow::placeControl(Control control, int left, int top) {
@@ -25,26 +25,26 @@ void GtkNativeWindow::sizeControl(Control control, int width, int height) {
 }
 
 bool GtkNativeWindow::visible(Control control) {
-    return gtk_widget_get_visible(window_->widgetOf(control));
+    return gtk_widget_get_visible(window_->handleOf(control));
 }
 void GtkNativeWindow::setVisible(Control control, bool visible) {
-    gtk_widget_set_visible(window_->widgetOf(control), visible);
+    gtk_widget_set_visible(window_->handleOf(control), visible);
 }
 bool GtkNativeWindow::enabled(Control control) {
-    return gtk_widget_get_sensitive(window_->widgetOf(control));
+    return gtk_widget_get_sensitive(window_->handleOf(control));
 }
 void GtkNativeWindow::setEnabled(Control control, bool enabled) {
-    gtk_widget_set_sensitive(window_->widgetOf(control), enabled);
+    gtk_widget_set_sensitive(window_->handleOf(control), enabled);
 }
 
 void GtkNativeWindow::setWindowTitle(const Text& title) {
     gtk_window_set_title(window_->window(), toUtf8(title).c_str());
 }
 Text GtkNativeWindow::labelCaption(Control label) {
-    return fromUtf8(window_->textBox(label)->caption());
+    return fromUtf8(window_->label(label)->caption());
 }
 void GtkNativeWindow::setLabelCaption(Control label, const Text& caption) {
-    window_->textBox(label)->setCaption(toUtf8(caption));
+    window_->label(label)->setCaption(toUtf8(caption));
 }
 Text GtkNativeWindow::editText() { return fromUtf8(gtk_entry_get_text(window_->queryEdit())); }
 void GtkNativeWindow::setEditText(const Text& text) {
@@ -83,8 +83,8 @@ std::intptr_t GtkNativeWindow::beginCaptionDrag(std::intptr_t /*second*/) {
     return 0;
 }
 
-WindowThreadHandOff mainThreadHandOff() {
-    return {.onWindowThread = onMainThread, .runOnWindowThread = runOnMainThread};
+WindowThreadHandOff windowThreadHandOff() {
+    return {.onWindowThread = onWindowThread, .runOnWindowThread = runOnWindowThread};
 }
 
 }  // namespace sousuo::gtk

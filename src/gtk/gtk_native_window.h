@@ -48,6 +48,6 @@ private:
 };
 
 /// The window thread's hand-off for the window model.
-WindowThreadHandOff mainThreadHandOff();
+WindowThreadHandOff windowThreadHandOff();
 
 }  // namespace sousuo::gtk

@@ -73,11 +73,11 @@ struct FocusChain {
         GList* chain = nullptr;
         for (const Control control : TabOrder) {
             if (control == Control::resultsBrowser && !expanded) continue;
-            if (GtkWidget* widget = window->widgetOf(control)) {
+            if (GtkWidget* widget = window->handleOf(control)) {
                 chain = g_list_append(chain, widget);
             }
         }
-        GtkWidget* container = gtk_widget_get_parent(window->widgetOf(Control::queryEdit));
+        GtkWidget* container = gtk_widget_get_parent(window->handleOf(Control::queryEdit));
         // The only way GTK 3 offers to fix a container's Tab order.
         G_GNUC_BEGIN_IGNORE_DEPRECATIONS
         gtk_container_set_focus_chain(GTK_CONTAINER(container), chain);
@@ -107,7 +107,7 @@ void makeStripAccessible(MainWindow& window, StripAccessHooks hooks) {
     for (const Control control : TabOrder) {
         const std::optional<Event> pressEvent = leftDownEventOf(control);
         if (!pressEvent) continue;
-        GtkWidget* widget = window.widgetOf(control);
+        GtkWidget* widget = window.handleOf(control);
         const Event event = *pressEvent;
         setControlAccess(widget, {.role = ATK_ROLE_PUSH_BUTTON,
                                   .click = [report, event] { (*report)(event); },
@@ -118,11 +118,11 @@ void makeStripAccessible(MainWindow& window, StripAccessHooks hooks) {
     for (const Roles& label : LabelRoles) {
         ControlAccess access;
         access.role = label.role;
-        setControlAccess(window.widgetOf(label.control), std::move(access));
+        setControlAccess(window.handleOf(label.control), std::move(access));
     }
     // The banner reads as its text, and as a link while it has somewhere to go.
-    TextBox* banner = window.textBox(Control::bannerLabel);
-    setControlAccess(window.widgetOf(Control::bannerLabel),
+    Label* banner = window.label(Control::bannerLabel);
+    setControlAccess(window.handleOf(Control::bannerLabel),
                      {.role = ATK_ROLE_LABEL,
                       .click = [report] { (*report)(Event::bannerLeftDown); },
                       .text = [banner] { return banner ? banner->caption() : std::string(); },

@@ -173,7 +173,7 @@ void MainWindow::buildControls() {
 
     for (const LabelStyle& style : LabelStyles) {
         const ControlLayout& entry = layoutOf(style.control);
-        auto label = std::make_unique<TextBox>(entry.width, entry.height, style);
+        auto label = std::make_unique<Label>(entry.width, entry.height, style);
         label->setCaption(std::string(style.caption));
         put(style.control, label->widget());
         labels_[style.control] = std::move(label);
@@ -332,7 +332,7 @@ void MainWindow::onDestroy(GtkWidget*, gpointer self) {
     if (gtk_main_level() > 0) gtk_main_quit();
 }
 
-GtkWidget* MainWindow::widgetOf(Control control) const {
+GtkWidget* MainWindow::handleOf(Control control) const {
     const auto found = widgets_.find(control);
     return found == widgets_.end() ? nullptr : found->second;
 }
@@ -349,13 +349,13 @@ PictureBox* MainWindow::pictureBox(Control control) const {
     return found == pictures_.end() ? nullptr : found->second.get();
 }
 
-TextBox* MainWindow::textBox(Control control) const {
+Label* MainWindow::label(Control control) const {
     const auto found = labels_.find(control);
     return found == labels_.end() ? nullptr : found->second.get();
 }
 
 void MainWindow::placeControl(Control control, int left, int top) {
-    GtkWidget* widget = widgetOf(control);
+    GtkWidget* widget = handleOf(control);
     if (!widget || control == Control::mainWindow) return;
     const ControlLayout& entry = layoutOf(control);
     int x = left;
@@ -369,13 +369,13 @@ void MainWindow::placeControl(Control control, int left, int top) {
 }
 
 void MainWindow::sizeControl(Control control, int width, int height) {
-    if (GtkWidget* widget = widgetOf(control); widget && control != Control::mainWindow) {
+    if (GtkWidget* widget = handleOf(control); widget && control != Control::mainWindow) {
         gtk_widget_set_size_request(widget, width, height);
     }
 }
 
 std::pair<int, int> MainWindow::controlPlace(Control control) const {
-    GtkWidget* widget = widgetOf(control);
+    GtkWidget* widget = handleOf(control);
     if (!widget) return {0, 0};
     int x = 0;
     int y = 0;

@@ -15,9 +15,9 @@
 
 #include "app/events.h"
 #include "core/window_layout.h"
+#include "gtk/label.h"
 #include "gtk/picture_box.h"
 #include "gtk/results_view.h"
-#include "gtk/text_box.h"
 #include "placement/window_change.h"
 #include "search/pointer_return.h"
 
@@ -42,12 +42,12 @@ public:
     GtkWindow* window() const { return GTK_WINDOW(window_); }
 
     /// The native widget of a control (the window itself for mainWindow); null once destroyed.
-    GtkWidget* widgetOf(Control control) const;
+    GtkWidget* handleOf(Control control) const;
     /// The control whose native widget is this one, if any.
     std::optional<Control> controlOf(GtkWidget* widget) const;
 
     PictureBox* pictureBox(Control control) const;
-    TextBox* textBox(Control control) const;
+    Label* label(Control control) const;
     GtkEntry* queryEdit() const { return GTK_ENTRY(queryEdit_); }
     ResultsView& results() const { return *results_; }
 
@@ -112,7 +112,7 @@ private:
     GtkWidget* group_ = nullptr;
     GtkWidget* queryEdit_ = nullptr;
     std::map<Control, std::unique_ptr<PictureBox>> pictures_;
-    std::map<Control, std::unique_ptr<TextBox>> labels_;
+    std::map<Control, std::unique_ptr<Label>> labels_;
     std::unique_ptr<ResultsView> results_;
     std::map<Control, GtkWidget*> widgets_;
     int width_ = CollapsedSize.width;

@@ -17,10 +17,10 @@
 #include "gtk/gtk_desktop.h"
 #include "gtk/gtk_native_window.h"
 #include "gtk/keyboard_access.h"
-#include "gtk/main_thread.h"
 #include "gtk/main_window.h"
 #include "gtk/single_instance.h"
 #include "gtk/summon.h"
+#include "gtk/window_thread.h"
 #include "placement/position_file.h"
 #include "remote/link_opening.h"
 #include "remote/startup_content_loader.h"
@@ -51,7 +51,7 @@ private:
     std::optional<ContentFileFetcher> contentFiles_;
     Fetcher& fetcher_;
     GtkNativeWindow nativeWindow_;
-    WindowModel window_{nativeWindow_, mainThreadHandOff(),
+    WindowModel window_{nativeWindow_, windowThreadHandOff(),
                         [this](std::string_view message) { reportFatalError(0, message); }};
     GtkDesktop desktop_{[this](int exitCode) { finish(exitCode); }};
     PictureDownloadThread pictures_{fetcher_, window_};
@@ -88,7 +88,7 @@ void Program::run(const ProgramSetup& setup) {
     const bool glChosenByUser = g_getenv("GDK_GL") != nullptr;
     if (!glChosenByUser) g_setenv("GDK_GL", "disable", TRUE);
     g_set_prgname("sousuo");
-    markMainThread();
+    markWindowThread();
 
     context_.addresses = addresses;
     context_.runDirectory = runDirectory();

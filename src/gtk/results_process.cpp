@@ -13,9 +13,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/helper_process.h"
 #include "core/program_files.h"
 #include "core/unique_fd.h"
+#include "posix/helper_process.h"
 #include "search/view_messages.h"
 
 namespace sousuo::gtk {

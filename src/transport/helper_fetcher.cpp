@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "core/helper_process.h"
+#include "posix/helper_process.h"
 #include "transport/helper_protocol.h"
 
 namespace sousuo {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "core/program_files.h"
-#include "core/program_module.h"
+#include "posix/program_module.h"
 #include "transport/fetch_module_api.h"
 
 namespace sousuo {

@@ -1,7 +1,7 @@
 // Starting a helper hands it the socket as standard input and output and no other descriptor of
 // the program, also on a kernel without close_range's close-on-exec mode.
 
-#include "core/helper_process.h"
+#include "posix/helper_process.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/program_module.h"
+#include "posix/program_module.h"
 
 #include <dlfcn.h>
 

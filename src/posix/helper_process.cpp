@@ -1,4 +1,4 @@
-#include "core/helper_process.h"
+#include "posix/helper_process.h"
 
 #include <dirent.h>
 #include <fcntl.h>

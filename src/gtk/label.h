@@ -10,11 +10,11 @@
 
 namespace sousuo::gtk {
 
-class TextBox {
+class Label {
 public:
-    TextBox(int width, int height, const LabelStyle& style);
-    TextBox(const TextBox&) = delete;
-    TextBox& operator=(const TextBox&) = delete;
+    Label(int width, int height, const LabelStyle& style);
+    Label(const Label&) = delete;
+    Label& operator=(const Label&) = delete;
 
     GtkWidget* widget() const { return widget_; }
     void setCaption(std::string utf8);

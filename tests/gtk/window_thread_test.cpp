@@ -1,7 +1,7 @@
 // The hand-off from other threads to the window thread, on a real GLib main loop. Its suite name
 // says it crosses threads, so it also runs under ThreadSanitizer.
 
-#include "gtk/main_thread.h"
+#include "gtk/window_thread.h"
 
 #include <glib.h>
 #include <gtest/gtest.h>
@@ -13,8 +13,8 @@
 namespace sousuo::gtk {
 namespace {
 
-TEST(MainThreadHandoff, WorkRunsOnTheWindowThreadInOrderAndTheCallerWaits) {
-    markMainThread();
+TEST(WindowThreadHandOff, WorkRunsOnTheWindowThreadInOrderAndTheCallerWaits) {
+    markWindowThread();
     GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
     std::vector<int> applied;  // touched only on the window thread
     std::atomic<int> finishedWorkers{0};
@@ -23,8 +23,8 @@ TEST(MainThreadHandoff, WorkRunsOnTheWindowThreadInOrderAndTheCallerWaits) {
     const auto worker = [&](int base) {
         for (int i = 0; i < 200; ++i) {
             bool ran = false;
-            runOnMainThread([&, i] {
-                if (!onMainThread()) applied.push_back(-1);
+            runOnWindowThread([&, i] {
+                if (!onWindowThread()) applied.push_back(-1);
                 applied.push_back(base + i);
                 ran = true;
             });
@@ -71,10 +71,10 @@ TEST(MainThreadHandoff, WorkRunsOnTheWindowThreadInOrderAndTheCallerWaits) {
     }
 }
 
-TEST(MainThreadHandoff, OnTheWindowThreadWorkRunsAtOnce) {
-    markMainThread();
+TEST(WindowThreadHandOff, OnTheWindowThreadWorkRunsAtOnce) {
+    markWindowThread();
     int runs = 0;
-    runOnMainThread([&] { ++runs; });
+    runOnWindowThread([&] { ++runs; });
     EXPECT_EQ(runs, 1);
 }
 

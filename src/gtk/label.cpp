@@ -1,4 +1,4 @@
-#include "gtk/text_box.h"
+#include "gtk/label.h"
 
 #include <cmath>
 
@@ -41,24 +41,24 @@ void setColour(cairo_t* cr, Rgb colour) {
 
 }  // namespace
 
-TextBox::TextBox(int width, int height, const LabelStyle& style)
+Label::Label(int width, int height, const LabelStyle& style)
     : widget_(newControlArea()), width_(width), height_(height), style_(style) {
     gtk_widget_set_size_request(widget_, width, height);
     gtk_widget_add_events(widget_, GDK_BUTTON_PRESS_MASK);
     g_signal_connect(widget_, "draw", G_CALLBACK(onDraw), this);
 }
 
-void TextBox::setCaption(std::string utf8) {
+void Label::setCaption(std::string utf8) {
     caption_ = std::move(utf8);
     gtk_widget_queue_draw(widget_);
 }
 
-gboolean TextBox::onDraw(GtkWidget*, cairo_t* cr, gpointer self) {
-    static_cast<TextBox*>(self)->draw(cr);
+gboolean Label::onDraw(GtkWidget*, cairo_t* cr, gpointer self) {
+    static_cast<Label*>(self)->draw(cr);
     return FALSE;
 }
 
-void TextBox::draw(cairo_t* cr) {
+void Label::draw(cairo_t* cr) {
     if (style_.background) {
         setColour(cr, *style_.background);
         cairo_paint(cr);

@@ -1,4 +1,4 @@
-#include "gtk/main_thread.h"
+#include "gtk/window_thread.h"
 
 #include <glib.h>
 
@@ -34,18 +34,18 @@ void enqueue(std::function<void()> work) {
 
 }  // namespace
 
-void markMainThread() { mainThreadId = std::this_thread::get_id(); }
+void markWindowThread() { mainThreadId = std::this_thread::get_id(); }
 
-bool onMainThread() { return std::this_thread::get_id() == mainThreadId; }
+bool onWindowThread() { return std::this_thread::get_id() == mainThreadId; }
 
-void runOnMainThread(std::function<void()> work) {
-    if (onMainThread()) {
+void runOnWindowThread(std::function<void()> work) {
+    if (onWindowThread()) {
         work();
         return;
     }
     HandOffQueue::runAndWait(enqueue, std::move(work));
 }
 
-void postToMainThread(std::function<void()> work) { enqueue(std::move(work)); }
+void postToWindowThread(std::function<void()> work) { enqueue(std::move(work)); }
 
 }  // namespace sousuo::gtk
