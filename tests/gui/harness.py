@@ -25,6 +25,8 @@ SCREEN_HEIGHT = 1024
 # The loopback build's fixed addresses (tests/gui/CMakeLists.txt).
 CONTENT_PORT = 18731
 SEARCH_PORT = 18732
+# The start-up worker downloads this last.
+STARTUP_LAST_PATH = "/sousuo/xxbt.txt"
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 # The window managers the tests can run under: the command, and whether it wants a session bus.
@@ -49,6 +51,41 @@ def wait_for(condition, timeout=20.0, interval=0.05, what="condition"):
             raise AssertionError(f"timed out waiting for {what}")
         time.sleep(interval)
 
+
+
+def descendants(pid):
+    """Every process below pid."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as stat:
+                fields = stat.read()
+        except OSError:
+            continue
+        # pid (comm) state ppid ...: comm may hold spaces and parentheses.
+        parent = int(fields[fields.rindex(")") + 2:].split()[1])
+        children.setdefault(parent, []).append(int(entry))
+    found, pending = [], [pid]
+    while pending:
+        for child in children.get(pending.pop(), []):
+            found.append(child)
+            pending.append(child)
+    return found
+
+
+def processes_named(pid, name):
+    """The descendants of pid whose command name starts with name."""
+    result = []
+    for child in descendants(pid):
+        try:
+            with open(f"/proc/{child}/comm") as comm:
+                if comm.read().startswith(name):
+                    result.append(child)
+        except OSError:
+            continue
+    return result
 
 class XSession:
     """Xvfb plus a window manager (WINDOW_MANAGER unless given) on a free display."""
@@ -327,27 +364,7 @@ class Program:
 
     def web_processes(self):
         """The web engine's page processes among the program's descendants."""
-        children = {}
-        for entry in os.listdir("/proc"):
-            if not entry.isdigit():
-                continue
-            try:
-                with open(f"/proc/{entry}/stat") as stat:
-                    fields = stat.read()
-            except OSError:
-                continue
-            # pid (comm) state ppid ...: comm may hold spaces and parentheses.
-            comm = fields[fields.index("(") + 1:fields.rindex(")")]
-            parent = int(fields[fields.rindex(")") + 2:].split()[1])
-            children.setdefault(parent, []).append((int(entry), comm))
-        found = []
-        pending = [self.process.pid]
-        while pending:
-            for pid, comm in children.get(pending.pop(), []):
-                pending.append(pid)
-                if comm.startswith("WebKitWebProces"):
-                    found.append(pid)
-        return found
+        return processes_named(self.process.pid, "WebKitWebProces")
 
     def wait_engine(self, timeout=30):
         """Waits until the web engine runs and the window thread is done starting it. (xdotool
@@ -466,6 +483,16 @@ class RecordingServer:
     def paths(self):
         with self.lock:
             return list(self.requests)
+
+    def count(self, path):
+        """How many requests asked for the path."""
+        return self.paths().count(path)
+
+    def wait_for_startup(self, after=0, timeout=20.0):
+        """Waits until the start-up worker has made its last download, the banner file's title
+        (more than `after` times in all)."""
+        wait_for(lambda: self.count(STARTUP_LAST_PATH) > after, timeout,
+                 what="the start-up downloads")
 
     def close(self):
         self.released.set()

@@ -57,14 +57,10 @@ class ContentTest(harness.SessionTest):
         left, top, _, _ = program.geometry()
         return self.session.pixels(left, top + 18, 455, 1)[0]
 
-    def wait_dressed(self, server):
-        harness.wait_for(lambda: any(p.endswith("xxbt.txt") for p in server.paths()),
-                         what="the start-up downloads")
-
     def test_the_project_content_dresses_the_buttons_and_the_banner(self):
         server = self.serve()
         program = self.start()
-        self.wait_dressed(server)
+        server.wait_for_startup()
         self.assertEqual(server.paths()[:7], [
             "/sousuo/sousuo2.jpg", "/sousuo/huanyuan.jpg", "/sousuo/guanbi.jpg",
             "/sousuo/AD.txt", "/sousuo/banben.txt", "/sousuo/xxnr.txt", "/sousuo/xxbt.txt"])
@@ -103,7 +99,7 @@ class ContentTest(harness.SessionTest):
         program.close()
         server.requests.clear()
         program = self.start()
-        self.wait_dressed(server)
+        server.wait_for_startup()
         row = harness.wait_for(
             lambda: (lambda r: r if r[366] != r[350] and r[402] != r[350] else None)(
                 self.button_row(program)), what="pictures on search and reset")
@@ -113,7 +109,7 @@ class ContentTest(harness.SessionTest):
         server = self.serve()
         server.bodies["/sousuo/sousuo2.jpg"] = png_bytes(24, 26, (0, 0, 255))
         program = self.start()
-        self.wait_dressed(server)
+        server.wait_for_startup()
         harness.wait_for(lambda: self.button_row(program)[366] == (0, 0, 255),
                          what="the blue PNG on the search button")
 

@@ -76,42 +76,8 @@ def results(target):
     return PAGES.get(word, (404, b"<html>no such page</html>", "text/html"))
 
 
-def children(pid):
-    """Every process below pid."""
-    parents = {}
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open(f"/proc/{entry}/stat") as stat:
-                    fields = stat.read().rsplit(")", 1)[1].split()
-                parents[int(entry)] = int(fields[1])
-            except OSError:
-                continue
-    found, frontier = [], [pid]
-    while frontier:
-        parent = frontier.pop()
-        for child, its_parent in parents.items():
-            if its_parent == parent:
-                found.append(child)
-                frontier.append(child)
-    return found
-
-
-def processes_named(pid, name):
-    """The descendants of pid whose command name starts with name."""
-    result = []
-    for child in children(pid):
-        try:
-            with open(f"/proc/{child}/comm") as comm:
-                if comm.read().startswith(name):
-                    result.append(child)
-        except OSError:
-            continue
-    return result
-
-
 def web_processes(pid):
-    return processes_named(pid, "WebKitWebProces")
+    return harness.processes_named(pid, "WebKitWebProces")
 
 
 class HostilePages(harness.SessionTest):
@@ -132,8 +98,7 @@ class HostilePages(harness.SessionTest):
         self.program = harness.Program(self.session, harness.binary(), harness.folder_with_place())
         self.addCleanup(self.program.close)
         self.program.wait_window()
-        harness.wait_for(lambda: any(p.endswith("xxbt.txt") for p in self.content.paths()),
-                         what="the start-up downloads")
+        self.content.wait_for_startup()
         self.left, self.top = self.program.geometry()[:2]
         self.program.activate()
 
@@ -323,8 +288,7 @@ class UnreachableTest(harness.SessionTest):
         program = harness.Program(self.session, harness.binary(), harness.folder_with_place())
         self.addCleanup(program.close)
         program.wait_window()
-        harness.wait_for(lambda: any(p.endswith("xxbt.txt") for p in self.content.paths()),
-                         what="the start-up downloads")
+        self.content.wait_for_startup()
         left, top = program.geometry()[:2]
         program.activate()
         program.click(150, 16)

@@ -104,13 +104,12 @@ class EnterTest(harness.SessionTest):
         cls.search.prefixes.append(("/baidu", (200, b"<html>results</html>", "text/html")))
 
     def start_with(self, env):
-        banners = self.count("/sousuo/xxbt.txt")
+        banners = self.content.count(harness.STARTUP_LAST_PATH)
         program = harness.Program(self.session, harness.binary(), harness.folder_with_place(),
                                   env=env)
         self.addCleanup(program.close)
         program.wait_window()
-        harness.wait_for(lambda: self.count("/sousuo/xxbt.txt") > banners,
-                         what="the start-up downloads")
+        self.content.wait_for_startup(after=banners)
         program.activate()
         program.click(150, 16)  # into the query field
         program.wait_engine()
@@ -121,9 +120,6 @@ class EnterTest(harness.SessionTest):
         return [urllib.parse.parse_qs(urllib.parse.urlsplit(p).query).get("word", [""])[0]
                 for p in self.search.paths() if p.startswith("/baidu")]
 
-    def count(self, path):
-        return self.content.paths().count(path)
-
     def clear(self, program):
         program.click(*RESET_BUTTON)  # empties the field, without the input method
         program.wait_size(COLLAPSED)
@@ -133,28 +129,28 @@ class EnterTest(harness.SessionTest):
         searches for what the field holds (an empty field: the empty query's tip, no request).
         Every search, the empty one included, first asks for the busy picture."""
         self.clear(program)
-        busy, queries, normal = self.count(BUSY), len(self.searches()), self.count(NORMAL)
+        busy, queries, normal = self.content.count(BUSY), len(self.searches()), self.content.count(NORMAL)
         for step in keys:
             if step == CLICK_SEARCH:
                 program.click(*SEARCH_BUTTON)
             elif isinstance(step, int):
                 harness.wait_for(lambda: len(self.searches()[queries:]) == step and
-                                 self.count(NORMAL) >= normal + step, what=f"{step} searches")
+                                 self.content.count(NORMAL) >= normal + step, what=f"{step} searches")
             else:
                 program.key(step)
         if searched:
             # The row's page and its normal picture come before the last Enter.
             harness.wait_for(lambda: self.searches()[queries:] == searched and
-                             self.count(NORMAL) > normal, what=f"the searches {searched}")
-        normal = self.count(NORMAL)
+                             self.content.count(NORMAL) > normal, what=f"the searches {searched}")
+        normal = self.content.count(NORMAL)
         program.key("Return")
         expected = searched + ([holds] if holds else [])
         # Its page too, so that nothing of this row is still on its way when the next one starts.
-        harness.wait_for(lambda: self.count(BUSY) >= busy + len(searched) + 1 and
+        harness.wait_for(lambda: self.content.count(BUSY) >= busy + len(searched) + 1 and
                          self.searches()[queries:] == expected and
-                         (not holds or self.count(NORMAL) > normal),
+                         (not holds or self.content.count(NORMAL) > normal),
                          what=f"the last Enter's search (now {self.searches()[queries:]})")
-        self.assertEqual(self.count(BUSY) - busy - 1, len(searched), "searches the row started")
+        self.assertEqual(self.content.count(BUSY) - busy - 1, len(searched), "searches the row started")
         self.assertEqual(self.searches()[queries:], expected)
 
     def test_each_enter_searches_once_for_what_the_field_holds(self):

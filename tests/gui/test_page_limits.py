@@ -6,7 +6,8 @@ import os
 import signal
 
 import harness
-from test_hostile import GREEN, RED, HostilePages, processes_named, web_processes
+from harness import processes_named
+from test_hostile import GREEN, RED, HostilePages, web_processes
 
 
 class PageLimitsTest(HostilePages):

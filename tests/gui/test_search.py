@@ -60,8 +60,7 @@ class SearchTest(harness.SessionTest):
 
     def setUp(self):
         self.program = self.start(harness.folder_with_place())
-        harness.wait_for(lambda: any(p.endswith("xxbt.txt") for p in self.content.paths()),
-                         what="the start-up downloads")
+        self.content.wait_for_startup()
         self.search.requests.clear()
         self.place = self.program.geometry()[:2]
         self.program.activate()

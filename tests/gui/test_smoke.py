@@ -9,26 +9,19 @@ RESULTS = b'<html><body style="margin:0;background:#00ff00">results</body></html
 REPORTS = ("AddressSanitizer", "LeakSanitizer", "runtime error:", "UndefinedBehaviorSanitizer")
 
 
-class SmokeTest(unittest.TestCase):
+class SmokeTest(harness.SessionTest):
     @classmethod
     def setUpClass(cls):
-        cls.session = harness.XSession()
-        cls.content = harness.RecordingServer(harness.CONTENT_PORT, harness.content_folder())
+        super().setUpClass()
         cls.search = harness.RecordingServer(harness.SEARCH_PORT)
+        cls.addClassCleanup(cls.search.close)
         cls.search.prefixes.append(("/baidu", (200, RESULTS, "text/html")))
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.search.close()
-        cls.content.close()
-        cls.session.close()
 
     def test_start_search_reset_close(self):
         program = harness.Program(self.session, harness.binary(), harness.folder_with_place())
         self.addCleanup(program.close)
         program.wait_window(timeout=60)
-        harness.wait_for(lambda: any(p.endswith("xxbt.txt") for p in self.content.paths()), 60,
-                         what="the start-up downloads")
+        self.content.wait_for_startup(timeout=60)
         left, top = program.geometry()[:2]
         program.activate()
         program.click(150, 16)

@@ -10,27 +10,24 @@ BUSY = "/sousuo/sousuo1.jpg"
 NORMAL = "/sousuo/sousuo2.jpg"
 
 
-class StalledContentTest(unittest.TestCase):
+class StalledContentTest(harness.SessionTest):
+    # A server of its own per test (setUp), so that no stalled request outlives its test.
+    SERVE_CONTENT = False
+
     @classmethod
     def setUpClass(cls):
-        cls.session = harness.XSession()
+        super().setUpClass()
         cls.search = harness.RecordingServer(harness.SEARCH_PORT)
+        cls.addClassCleanup(cls.search.close)
         cls.search.prefixes.append(("/baidu", (200, RESULTS, "text/html")))
 
-    @classmethod
-    def tearDownClass(cls):
-        cls.search.close()
-        cls.session.close()
-
     def setUp(self):
-        # A server of its own per test, so that no stalled request outlives its test.
         self.content = harness.RecordingServer(harness.CONTENT_PORT, harness.content_folder())
         self.addCleanup(self.content.close)
         self.program = harness.Program(self.session, harness.binary())
         self.addCleanup(self.program.close)
         self.program.wait_window()
-        harness.wait_for(lambda: any(p.endswith("xxbt.txt") for p in self.content.paths()),
-                         what="the start-up downloads")
+        self.content.wait_for_startup()
         # From now on the search button's pictures never come.
         self.content.delays += [(BUSY, None), (NORMAL, None)]
         self.search.requests.clear()

@@ -35,8 +35,7 @@ class WindowsResultsTest(unittest.TestCase):
         self.program = winharness.WineProgram(self.session, harness.folder_with_place())
         self.addCleanup(self.program.close)
         self.program.wait_window()
-        harness.wait_for(lambda: any(p.endswith("xxbt.txt") for p in self.content.paths()),
-                         timeout=60, what="the start-up downloads")
+        self.content.wait_for_startup(timeout=60)
         self.search.requests.clear()
         self.program.activate()
         self.program.click(150, 16)  # into the query field

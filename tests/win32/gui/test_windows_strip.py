@@ -41,10 +41,6 @@ class WindowsStripTest(unittest.TestCase):
         left, top, _, _ = program.geometry()
         return self.session.pixels(left, top + 18, 455, 1)[0]
 
-    def wait_dressed(self, server):
-        harness.wait_for(lambda: any(p.endswith("xxbt.txt") for p in server.paths()),
-                         timeout=60, what="the start-up downloads")
-
     def test_the_strip_is_centred_top_most_undecorated_and_off_the_task_bar(self):
         self.serve()
         program = self.start()
@@ -61,7 +57,7 @@ class WindowsStripTest(unittest.TestCase):
     def test_the_worker_asks_in_order_and_dresses_the_buttons(self):
         server = self.serve()
         program = self.start()
-        self.wait_dressed(server)
+        server.wait_for_startup(timeout=60)
         self.assertEqual(server.paths()[:7], [
             "/sousuo/sousuo2.jpg", "/sousuo/huanyuan.jpg", "/sousuo/guanbi.jpg",
             "/sousuo/AD.txt", "/sousuo/banben.txt", "/sousuo/xxnr.txt", "/sousuo/xxbt.txt"])
@@ -105,7 +101,7 @@ class WindowsStripTest(unittest.TestCase):
     def test_an_empty_search_puts_a_balloon_tip_on_the_query_field(self):
         server = self.serve()
         program = self.start()
-        self.wait_dressed(server)
+        server.wait_for_startup(timeout=60)
         before = set(program.visible_windows())
         program.click(SEARCH_X, 16)
         harness.wait_for(lambda: server.paths().count("/sousuo/sousuo1.jpg") == 1,
