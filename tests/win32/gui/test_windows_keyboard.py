@@ -13,34 +13,7 @@ from test_search import unreserved_decoded  # noqa: E402
 RESET = (402, 16)  # resetButton, in window coordinates
 
 
-class WindowsKeyboardTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        if not winharness.PREFIX:
-            raise unittest.SkipTest("SOUSUO_WINEPREFIX names no wine prefix")
-        winharness.end_wine()
-        cls.session = harness.XSession()
-        cls.content = harness.RecordingServer(harness.CONTENT_PORT, harness.content_folder())
-        cls.search = harness.RecordingServer(harness.SEARCH_PORT)
-        cls.search.prefixes.append(("/baidu", (200, b"<html><body>results</body></html>",
-                                               "text/html")))
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.search.close()
-        cls.content.close()
-        winharness.end_wine()
-        cls.session.close()
-
-    def setUp(self):
-        # Where the expanded window fits, so that it grows in place.
-        self.program = winharness.WineProgram(self.session, harness.folder_with_place())
-        self.addCleanup(self.program.close)
-        self.program.wait_window()
-        self.content.wait_for_startup(timeout=60)
-        self.search.requests.clear()
-        self.program.activate()
-
+class WindowsKeyboardTest(winharness.WineSearchTest):
     def searched(self):
         return [unreserved_decoded(p) for p in self.search.paths() if p.startswith("/baidu")]
 

@@ -13,18 +13,9 @@ CONTENT = harness.content_folder()
 CLOSE_X, SEARCH_X, RESET_X, BARE_X = 12, 366, 402, 350
 
 
-class WindowsStripTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        if not winharness.PREFIX:
-            raise unittest.SkipTest("SOUSUO_WINEPREFIX names no wine prefix")
-        winharness.end_wine()
-        cls.session = harness.XSession()
-
-    @classmethod
-    def tearDownClass(cls):
-        winharness.end_wine()
-        cls.session.close()
+class WindowsStripTest(winharness.WineSessionTest):
+    # Each test serves the content it needs.
+    SERVE_CONTENT = False
 
     def serve(self):
         server = harness.RecordingServer(harness.CONTENT_PORT, CONTENT)

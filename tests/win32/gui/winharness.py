@@ -6,6 +6,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "gui"))
 
@@ -67,3 +68,37 @@ class WineProgram(harness.Program):
         super().close()
         # The program's own processes end with it; the prefix's server stays for the next run.
         shutil.rmtree(self.folder, ignore_errors=True)
+
+
+class WineSessionTest(harness.SessionTest):
+    """SessionTest for sousuo.exe under wine64: skipped without a wine prefix, and no wine
+    process is left from before the class or outlives it."""
+
+    @classmethod
+    def setUpClass(cls):
+        if not PREFIX:
+            raise unittest.SkipTest("SOUSUO_WINEPREFIX names no wine prefix")
+        end_wine()
+        super().setUpClass()
+        cls.addClassCleanup(end_wine)  # before the session closes
+
+
+class WineSearchTest(WineSessionTest):
+    """WineSessionTest with a loopback search server answering every search with a plain page,
+    and the program started for each test where its expanded window fits."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.search = harness.RecordingServer(harness.SEARCH_PORT)
+        cls.addClassCleanup(cls.search.close)
+        cls.search.prefixes.append(("/baidu", (200, b"<html><body>results</body></html>",
+                                               "text/html")))
+
+    def setUp(self):
+        self.program = WineProgram(self.session, harness.folder_with_place())
+        self.addCleanup(self.program.close)
+        self.program.wait_window()
+        self.content.wait_for_startup(timeout=60)
+        self.search.requests.clear()
+        self.program.activate()
