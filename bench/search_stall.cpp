@@ -58,14 +58,14 @@ class LoopWindow : public WindowAccess {
 public:
     PropertyValue readProperty(Control control, int index) override {
         PropertyValue value;
-        gtk::runOnWindowThread([&] {
+        runOnWindowThread([&] {
             const auto found = values_.find({control, index});
             if (found != values_.end()) value = found->second;
         });
         return value;
     }
     void writeProperty(Control control, int index, const PropertyValue& value) override {
-        gtk::runOnWindowThread([&] { values_[{control, index}] = value; });
+        runOnWindowThread([&] { values_[{control, index}] = value; });
     }
     std::intptr_t windowHandleOf(Control) override { return 1; }
     std::intptr_t sendMessageTo(Control, std::uint32_t, std::intptr_t, std::intptr_t) override {

@@ -134,14 +134,6 @@ std::vector<ScreenRect> GtkDesktop::monitors() { return monitorRects(gdk_monitor
 
 std::vector<ScreenRect> GtkDesktop::workAreas() { return monitorRects(gdk_monitor_get_workarea); }
 
-void GtkDesktop::endProgram(int exitCode) {
-    if (onWindowThread()) {
-        endOnWindowThread_(exitCode);
-        return;
-    }
-    // Hand the end to the window thread; the process ends there, so this thread waits for good.
-    postToWindowThread([this, exitCode] { endOnWindowThread_(exitCode); });
-    for (;;) pause();
-}
+void GtkDesktop::endProgram(int exitCode) { endOnWindowThread(finish_, exitCode); }
 
 }  // namespace sousuo::gtk

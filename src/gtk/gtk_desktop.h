@@ -12,8 +12,7 @@ namespace sousuo::gtk {
 class GtkDesktop : public Desktop {
 public:
     /// endProgram hands the end to this routine on the window thread.
-    explicit GtkDesktop(std::function<void(int)> endOnWindowThread)
-        : endOnWindowThread_(std::move(endOnWindowThread)) {}
+    explicit GtkDesktop(std::function<void(int)> finish) : finish_(std::move(finish)) {}
 
     void attach(MainWindow* window) { window_ = window; }
 
@@ -27,7 +26,7 @@ public:
     void endProgram(int exitCode) override;
 
 private:
-    std::function<void(int)> endOnWindowThread_;
+    std::function<void(int)> finish_;
     MainWindow* window_ = nullptr;
 };
 

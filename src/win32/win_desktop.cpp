@@ -119,14 +119,6 @@ std::vector<ScreenRect> WinDesktop::listMonitors(bool workAreas) {
     return listing.areas;
 }
 
-void WinDesktop::endProgram(int exitCode) {
-    if (onWindowThread()) {
-        endOnWindowThread_(exitCode);
-        return;
-    }
-    // Hand the end to the window thread; the process ends there, so this thread waits for good.
-    postToWindowThread([this, exitCode] { endOnWindowThread_(exitCode); });
-    for (;;) Sleep(INFINITE);
-}
+void WinDesktop::endProgram(int exitCode) { endOnWindowThread(finish_, exitCode); }
 
 }  // namespace sousuo::win32

@@ -12,8 +12,7 @@ namespace sousuo::win32 {
 class WinDesktop : public Desktop {
 public:
     /// endProgram hands the end to this routine on the window thread.
-    explicit WinDesktop(std::function<void(int)> endOnWindowThread)
-        : endOnWindowThread_(std::move(endOnWindowThread)) {}
+    explicit WinDesktop(std::function<void(int)> finish) : finish_(std::move(finish)) {}
 
     void attach(MainWindow* window) { window_ = window; }
 
@@ -29,7 +28,7 @@ public:
 private:
     std::vector<ScreenRect> listMonitors(bool workAreas);
 
-    std::function<void(int)> endOnWindowThread_;
+    std::function<void(int)> finish_;
     MainWindow* window_ = nullptr;
     HWND tips_ = nullptr;
 };
