@@ -43,49 +43,50 @@ const std::vector<std::string> DisplayModes{
 };
 
 TEST(StartupContentLoader, SevenDownloadsAndTheirWritesInOrder) {
-    FakeApp app;
-    serveEverything(app);
-    startupContentLoader(app.context, app.fetcher);
-    std::vector<std::string> expected = DisplayModes;
-    expected.insert(expected.end(), {
-                                        "fetch " + Base + "/sousuo/sousuo2.jpg",
-                                        "write searchButton.10=2 bytes",
-                                        "fetch " + Base + "/sousuo/huanyuan.jpg",
-                                        "write resetButton.10=3 bytes",
-                                        "fetch " + Base + "/sousuo/guanbi.jpg",
-                                        "write closeButton.10=4 bytes",
-                                        "fetch " + Base + "/sousuo/AD.txt",
-                                        "write bannerLabel.8=news",
-                                        "fetch " + Base + "/sousuo/banben.txt",
-                                        "fetch " + Base + "/sousuo/xxnr.txt",
-                                        "fetch " + Base + "/sousuo/xxbt.txt",
-                                    });
-    EXPECT_EQ(app.log.actions(), expected);
-    EXPECT_EQ(app.window.getBytes(Control::closeButton, prop::picture), Bytes(4, 0xCC));
-    EXPECT_EQ(app.context.texts.bannerLink(), "http://x.test/");
-}
-
-TEST(StartupContentLoader, DeadServerStillSetsEverythingAndForcesTheUpdate) {
-    FakeApp app;
-    startupContentLoader(app.context, app.fetcher);
-    std::vector<std::string> expected = DisplayModes;
-    expected.insert(expected.end(), {
-                                        "fetch " + Base + "/sousuo/sousuo2.jpg",
-                                        "write searchButton.10=0 bytes",
-                                        "fetch " + Base + "/sousuo/huanyuan.jpg",
-                                        "write resetButton.10=0 bytes",
-                                        "fetch " + Base + "/sousuo/guanbi.jpg",
-                                        "write closeButton.10=0 bytes",
-                                        "fetch " + Base + "/sousuo/AD.txt",
-                                        "write bannerLabel.8=",
-                                        "fetch " + Base + "/sousuo/banben.txt",
-                                        "fetch " + Base + "/sousuo/xxnr.txt",
-                                        "fetch " + Base + "/sousuo/xxbt.txt",
-                                        "message-box |",
-                                        "open " + Base,
-                                        "end 0",
-                                    });
-    EXPECT_EQ(app.log.actions(), expected);
+    const struct {
+        const char* name;
+        bool serverAnswers;
+        std::vector<std::string> writes;  // of the three pictures and the banner, in order
+        std::vector<std::string> end;     // after the seven downloads
+    } rows[] = {
+        {"ServerAnswers",
+         true,
+         {"write searchButton.10=2 bytes", "write resetButton.10=3 bytes",
+          "write closeButton.10=4 bytes", "write bannerLabel.8=news"},
+         {}},
+        // A dead server still gets every write (of nothing), and its missing marker forces the
+        // update.
+        {"ServerIsDead",
+         false,
+         {"write searchButton.10=0 bytes", "write resetButton.10=0 bytes",
+          "write closeButton.10=0 bytes", "write bannerLabel.8="},
+         {"message-box |", "open " + Base, "end 0"}},
+    };
+    for (const auto& row : rows) {
+        FakeApp app;
+        if (row.serverAnswers) serveEverything(app);
+        startupContentLoader(app.context, app.fetcher);
+        std::vector<std::string> expected = DisplayModes;
+        expected.insert(expected.end(), {
+                                            "fetch " + Base + "/sousuo/sousuo2.jpg",
+                                            row.writes[0],
+                                            "fetch " + Base + "/sousuo/huanyuan.jpg",
+                                            row.writes[1],
+                                            "fetch " + Base + "/sousuo/guanbi.jpg",
+                                            row.writes[2],
+                                            "fetch " + Base + "/sousuo/AD.txt",
+                                            row.writes[3],
+                                            "fetch " + Base + "/sousuo/banben.txt",
+                                            "fetch " + Base + "/sousuo/xxnr.txt",
+                                            "fetch " + Base + "/sousuo/xxbt.txt",
+                                        });
+        expected.insert(expected.end(), row.end.begin(), row.end.end());
+        EXPECT_EQ(app.log.actions(), expected) << row.name;
+        if (row.serverAnswers) {
+            EXPECT_EQ(app.window.getBytes(Control::closeButton, prop::picture), Bytes(4, 0xCC));
+            EXPECT_EQ(app.context.texts.bannerLink(), "http://x.test/");
+        }
+    }
 }
 
 TEST(StartupContentLoader, SevenRequestsReachTheServerInOrder) {
