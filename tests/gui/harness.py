@@ -87,14 +87,17 @@ def processes_named(pid, name):
             continue
     return result
 
+
 class XSession:
     """Xvfb plus a window manager (WINDOW_MANAGER unless given) on a free display."""
 
     def __init__(self, width=SCREEN_WIDTH, height=SCREEN_HEIGHT, window_manager=None):
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
+            # No key repeats: on a busy machine a key's release can arrive late enough for the
+            # server to repeat the key, and a test's one press would count twice.
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
-             "-nolisten", "tcp", "-noreset"],
+             "-nolisten", "tcp", "-noreset", "-ardelay", "60000"],
             pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         number = b""
@@ -294,14 +297,18 @@ class Program:
                 values["Width"], values["Height"])
 
     def wait_geometry(self, expected, timeout=20):
-        wait_for(lambda: self.geometry() == expected, timeout,
-                 what=f"geometry {expected} (now {self.geometry()})")
+        try:
+            wait_for(lambda: self.geometry() == expected, timeout, what=f"geometry {expected}")
+        except AssertionError as error:
+            raise AssertionError(f"{error} (at the end {self.geometry()})") from None
 
     def wait_size(self, size, timeout=20):
         """Waits for the window's size alone: where the window manager lets a strip stand that
         grows past the screen's edge is the position tests' matter."""
-        wait_for(lambda: self.geometry()[2:] == size, timeout,
-                 what=f"size {size} (now {self.geometry()})")
+        try:
+            wait_for(lambda: self.geometry()[2:] == size, timeout, what=f"size {size}")
+        except AssertionError as error:
+            raise AssertionError(f"{error} (at the end {self.geometry()})") from None
 
     def frame(self):
         """The top-level window that holds the strip on the screen: the strip's own, or the
