@@ -49,9 +49,12 @@ class WindowsKeyboardTest(winharness.WineSearchTest):
         program.key("Tab")
         program.key("Return")
         program.wait_geometry((left, top, 455, 33))
-        # Then the close button, and round to the query field: collapsed, the results view is
-        # left out. Typing there searches again.
-        program.key("Tab")
+        # Collapsed, the results view is left out: from the query field Shift+Tab goes to the
+        # close button and Tab round to the query field again, where typing searches again. (The
+        # click first: the window manager may activate the strip again after its change of size,
+        # which puts the focus into the query field at a moment of its own.)
+        program.click(150, 16)
+        program.key("shift+Tab")
         program.key("Tab")
         program.type_text("xyz")
         program.key("Return")
