@@ -269,13 +269,13 @@ class HostilePagesTest(HostilePages):
     def test_a_killed_results_helper_is_started_again_with_its_page(self):
         self.search_for("g")
         self.wait_view(GREEN, "the page")
-        helpers = processes_named(self.program.process.pid, "sousuo-results")
+        helpers = harness.processes_named(self.program.process.pid, "sousuo-results")
         self.assertEqual(len(helpers), 1)
         os.kill(helpers[0], signal.SIGKILL)
         harness.wait_for(lambda: sum("word=g" in p for p in self.search.paths()) == 2,
                          what="the page loaded again")
         self.wait_view(GREEN, "the page in a new helper")
-        self.assertNotEqual(processes_named(self.program.process.pid, "sousuo-results"), helpers)
+        self.assertNotEqual(harness.processes_named(self.program.process.pid, "sousuo-results"), helpers)
         # The strip goes on as before.
         self.search_for("r")
         self.wait_view(RED, "the next search's page")
