@@ -544,6 +544,21 @@ class SessionTest(unittest.TestCase):
             cls.content = RecordingServer(CONTENT_PORT, content_folder())
             cls.addClassCleanup(cls.content.close)
 
+    def active_window(self):
+        out = self.session.run(["xdotool", "getactivewindow"]).strip()
+        return int(out) if out else None
+
+    def other_window_takes_the_focus(self, place="+10+10"):
+        """Another program's window comes up at place and is activated, as a user switching
+        away."""
+        other = subprocess.Popen(["xlogo", "-geometry", f"200x200{place}"], env=self.session.env,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(other.wait)
+        self.addCleanup(other.kill)
+        ids = wait_for(lambda: self.session.windows_of_class("xlogo"), what="xlogo")
+        self.session.run(["xdotool", "windowactivate", "--sync", str(ids[0])])
+        wait_for(lambda: self.active_window() == ids[0], what="xlogo to be active")
+
     def start(self, folder=None):
         program = Program(self.session, binary(), folder)
         self.addCleanup(program.close)

@@ -68,20 +68,6 @@ class SingleStripTest(harness.SessionTest):
         program.wait_window()
         return program
 
-    def active_window(self):
-        out = self.session.run(["xdotool", "getactivewindow"]).strip()
-        return int(out) if out else None
-
-    def other_window_takes_the_focus(self):
-        """Another program's window comes up and is activated, as a user switching away."""
-        other = subprocess.Popen(["xlogo", "-geometry", "200x200+10+10"], env=self.session.env,
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.addCleanup(other.wait)
-        self.addCleanup(other.kill)
-        ids = harness.wait_for(lambda: self.session.windows_of_class("xlogo"), what="xlogo")
-        self.session.run(["xdotool", "windowactivate", "--sync", str(ids[0])])
-        harness.wait_for(lambda: self.active_window() == ids[0], what="xlogo to be active")
-
     def test_a_later_start_raises_the_running_strip_with_the_caret_in_the_query_field(self):
         first = self.start_strip()
         for args in ([], ["--focus"]):

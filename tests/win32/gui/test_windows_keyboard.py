@@ -3,7 +3,6 @@ the search, reset and close buttons and, while the strip is expanded, the result
 Enter press the picture buttons; the strip activated again puts the focus back into the query
 field, so the keys typed next are not lost."""
 
-import subprocess
 import unittest
 
 import winharness  # first: it puts the shared harness on the path
@@ -21,20 +20,6 @@ class WindowsKeyboardTest(winharness.WineSearchTest):
         target = f"/baidu?&ie=utf-8&word={word}"
         harness.wait_for(lambda: target in self.searched(), timeout=30,
                          what=f"the search for {word} (searched: {self.searched()})")
-
-    def active_window(self):
-        out = self.session.run(["xdotool", "getactivewindow"]).strip()
-        return int(out) if out else None
-
-    def other_window_takes_the_focus(self):
-        """Another program's window is activated, as a user switching away."""
-        other = subprocess.Popen(["xlogo", "-geometry", "200x200+10+700"], env=self.session.env,
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.addCleanup(other.wait)
-        self.addCleanup(other.kill)
-        ids = harness.wait_for(lambda: self.session.windows_of_class("xlogo"), what="xlogo")
-        self.session.run(["xdotool", "windowactivate", "--sync", str(ids[0])])
-        harness.wait_for(lambda: self.active_window() == ids[0], what="xlogo to be active")
 
     def test_tab_goes_round_the_strip_and_the_buttons_take_space_and_enter(self):
         program = self.program
@@ -73,7 +58,7 @@ class WindowsKeyboardTest(winharness.WineSearchTest):
         program.key("Tab")  # the focus leaves the query field for the search button
         # Activated by the window manager, as Alt+Tab does: the text is selected, so the keys
         # typed next replace it.
-        self.other_window_takes_the_focus()
+        self.other_window_takes_the_focus("+10+700")
         program.activate()
         harness.wait_for(lambda: self.active_window() == program.window,
                          what="the strip to be active")
@@ -83,7 +68,7 @@ class WindowsKeyboardTest(winharness.WineSearchTest):
         # Activated by a click on a button (the reset button, which also empties the field).
         # (A click on the handle starts the window manager's move here, which takes the keys.)
         program.key("Tab")
-        self.other_window_takes_the_focus()
+        self.other_window_takes_the_focus("+10+700")
         program.click(*RESET)
         harness.wait_for(lambda: self.active_window() == program.window,
                          what="the strip to be active after the click")
