@@ -534,6 +534,8 @@ class SessionTest(unittest.TestCase):
     and closes it after the test."""
 
     SERVE_CONTENT = True
+    # When set (HTML bytes), a loopback search server (cls.search) answers every search with it.
+    SEARCH_PAGE = None
 
     @classmethod
     def setUpClass(cls):
@@ -543,6 +545,10 @@ class SessionTest(unittest.TestCase):
         if cls.SERVE_CONTENT:
             cls.content = RecordingServer(CONTENT_PORT, content_folder())
             cls.addClassCleanup(cls.content.close)
+        if cls.SEARCH_PAGE is not None:
+            cls.search = RecordingServer(SEARCH_PORT)
+            cls.addClassCleanup(cls.search.close)
+            cls.search.prefixes.append(("/baidu", (200, cls.SEARCH_PAGE, "text/html")))
 
     def active_window(self):
         out = self.session.run(["xdotool", "getactivewindow"]).strip()

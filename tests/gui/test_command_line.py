@@ -44,12 +44,7 @@ class OptionsTest(unittest.TestCase):
 
 
 class SingleStripTest(harness.SessionTest):
-    @classmethod
-    def setUpClass(cls):
-        super().setUpClass()
-        cls.search = harness.RecordingServer(harness.SEARCH_PORT)
-        cls.addClassCleanup(cls.search.close)
-        cls.search.prefixes.append(("/baidu", (200, b"<html>results</html>", "text/html")))
+    SEARCH_PAGE = b"<html>results</html>"
 
     def setUp(self):
         self.bus = harness.SessionBus(self.session.env)

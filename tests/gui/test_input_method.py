@@ -96,12 +96,7 @@ class InputMethod:
 
 
 class EnterTest(harness.SessionTest):
-    @classmethod
-    def setUpClass(cls):
-        super().setUpClass()
-        cls.search = harness.RecordingServer(harness.SEARCH_PORT)
-        cls.addClassCleanup(cls.search.close)
-        cls.search.prefixes.append(("/baidu", (200, b"<html>results</html>", "text/html")))
+    SEARCH_PAGE = b"<html>results</html>"
 
     def start_with(self, env):
         banners = self.content.count(harness.STARTUP_LAST_PATH)

@@ -10,12 +10,7 @@ REPORTS = ("AddressSanitizer", "LeakSanitizer", "runtime error:", "UndefinedBeha
 
 
 class SmokeTest(harness.SessionTest):
-    @classmethod
-    def setUpClass(cls):
-        super().setUpClass()
-        cls.search = harness.RecordingServer(harness.SEARCH_PORT)
-        cls.addClassCleanup(cls.search.close)
-        cls.search.prefixes.append(("/baidu", (200, RESULTS, "text/html")))
+    SEARCH_PAGE = RESULTS
 
     def test_start_search_reset_close(self):
         program = harness.Program(self.session, harness.binary(), harness.folder_with_place())

@@ -13,13 +13,7 @@ NORMAL = "/sousuo/sousuo2.jpg"
 class StalledContentTest(harness.SessionTest):
     # A server of its own per test (setUp), so that no stalled request outlives its test.
     SERVE_CONTENT = False
-
-    @classmethod
-    def setUpClass(cls):
-        super().setUpClass()
-        cls.search = harness.RecordingServer(harness.SEARCH_PORT)
-        cls.addClassCleanup(cls.search.close)
-        cls.search.prefixes.append(("/baidu", (200, RESULTS, "text/html")))
+    SEARCH_PAGE = RESULTS
 
     def setUp(self):
         self.content = harness.RecordingServer(harness.CONTENT_PORT, harness.content_folder())

@@ -87,13 +87,7 @@ class WineSearchTest(WineSessionTest):
     """WineSessionTest with a loopback search server answering every search with a plain page,
     and the program started for each test where its expanded window fits."""
 
-    @classmethod
-    def setUpClass(cls):
-        super().setUpClass()
-        cls.search = harness.RecordingServer(harness.SEARCH_PORT)
-        cls.addClassCleanup(cls.search.close)
-        cls.search.prefixes.append(("/baidu", (200, b"<html><body>results</body></html>",
-                                               "text/html")))
+    SEARCH_PAGE = b"<html><body>results</body></html>"
 
     def setUp(self):
         self.program = WineProgram(self.session, harness.folder_with_place())
