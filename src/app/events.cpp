@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "handlers/window_handlers.h"
 #include "placement/position_store.h"
-#include "placement/window_handlers.h"
 #include "remote/banner.h"
 #include "search/results_browser.h"
 #include "search/search_command.h"

@@ -42,7 +42,7 @@ struct AppContext {
 
     Addresses addresses;
     GlobalTexts texts;
-    /// Whether the process's one hover-tip window exists (see placement/balloon_tip.h). Window
+    /// Whether the process's one hover-tip window exists (see handlers/balloon_tip.h). Window
     /// thread only.
     bool tipWindowCreated = false;
     PlaceShift expandShift;

@@ -1,7 +1,7 @@
 #include "search/search_command.h"
 
 #include "core/charset.h"
-#include "placement/balloon_tip.h"
+#include "handlers/balloon_tip.h"
 #include "placement/expanded_place.h"
 #include "search/query_encoding.h"
 

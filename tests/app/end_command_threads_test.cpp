@@ -7,10 +7,10 @@
 #include <thread>
 #include <vector>
 
-#include "../placement/temp_folder.h"
 #include "app/events.h"
 #include "fake_window.h"
 #include "remote/version_check.h"
+#include "temp_folder.h"
 
 namespace sousuo {
 namespace {

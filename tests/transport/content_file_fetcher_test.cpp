@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "../placement/temp_folder.h"
+#include "temp_folder.h"
 #include "transport/fetch_limits.h"
 
 namespace sousuo {

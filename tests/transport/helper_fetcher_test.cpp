@@ -17,8 +17,8 @@
 #include <string>
 #include <thread>
 
-#include "../placement/temp_folder.h"
 #include "fake_window.h"
+#include "temp_folder.h"
 #include "test_http_server.h"
 
 namespace sousuo {

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "../placement/temp_folder.h"
 #include "placement/file_attributes.h"
+#include "temp_folder.h"
 #include "win32/wide_text.h"
 
 namespace sousuo {

@@ -1,10 +1,10 @@
-#include "placement/window_handlers.h"
+#include "handlers/window_handlers.h"
 
 #include <string_view>
 
 #include "core/charset.h"
 #include "core/end_command.h"
-#include "placement/balloon_tip.h"
+#include "handlers/balloon_tip.h"
 #include "placement/expanded_place.h"
 #include "placement/position_store.h"
 

@@ -1,4 +1,4 @@
-#include "placement/window_handlers.h"
+#include "handlers/window_handlers.h"
 
 #include <gtest/gtest.h>
 

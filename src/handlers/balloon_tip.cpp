@@ -1,4 +1,4 @@
-#include "placement/balloon_tip.h"
+#include "handlers/balloon_tip.h"
 
 namespace sousuo {
 
