@@ -19,7 +19,7 @@
 #include "gtk/picture_box.h"
 #include "gtk/results_view.h"
 #include "placement/window_change.h"
-#include "search/pointer_return.h"
+#include "view/pointer_return.h"
 
 namespace sousuo::gtk {
 

@@ -1,16 +1,23 @@
 #pragma once
-// resultsBrowser: a container that holds the web view. The web view runs in a helper process
-// started on first need, so the collapsed strip costs no web engine: prepare() starts it on an
-// empty page (the window calls it on the first sign of a coming search), navigate() opens an
-// address, preparing first when needed. A minute after the strip was collapsed with no
-// navigation since (and none still loading), the web view is destroyed so that the helper and
-// the engine's processes end and their memory goes back; the next prepare() starts it anew.
+// resultsBrowser: a container that holds the web view. The view and the web engine under it run
+// in a helper program (sousuo-results) that embeds the view in the window over XEmbed: a
+// GtkSocket here, a GtkPlug there, its calls and events carried over a socket pair
+// (gtk/results_helper_channel.h). The window's process never links the engine, and the window
+// thread never waits for the helper.
 //
-// The view looks after itself: a navigation that fails before it shows anything shows a page of
-// the program's own saying that the search service cannot be reached (a page that fails after it
-// started showing is kept as it is); a web process that crashes is started again on the
-// same address once, and one that stops answering is ended, both then showing a page of the
-// program's own; a navigation gets only a few new processes (search/view_recovery.h). A link or
+// The helper starts on first need, so the collapsed strip costs no web engine: prepare() starts it
+// on an empty page (the window calls it on the first sign of a coming search), navigate() opens
+// an address, preparing first when needed. A minute after the strip was collapsed with no
+// navigation since (and none still loading), the view is destroyed so that the helper and the
+// engine's processes end and their memory goes back; the next prepare() starts it anew.
+//
+// The view looks after itself (view/view_recovery.h decides, this class carries it out): a
+// navigation that fails before it shows anything shows a page of the program's own saying that
+// the search service cannot be reached (a page that fails after it started showing is kept as it
+// is); a web process or helper that crashes is started again on the same address once, and one
+// that stops answering is ended, both then showing a page of the program's own; a navigation gets
+// only a few new processes. A helper that ends before it showed anything is started again only by
+// the next navigation, so that a helper that cannot run is not restarted in a loop. A link or
 // file dropped on the view from outside the program opens there; a drag from the page is no
 // navigation.
 
@@ -20,10 +27,11 @@
 #include <string>
 
 #include "gtk/idle_release.h"
-#include "gtk/web_view_api.h"
-#include "search/results_notice.h"
-#include "search/view_recovery.h"
-#include "search/warm_up_filter.h"
+#include "gtk/results_helper_channel.h"
+#include "view/results_notice.h"
+#include "view/view_messages.h"
+#include "view/view_recovery.h"
+#include "view/warm_up_filter.h"
 
 namespace sousuo::gtk {
 
@@ -50,7 +58,7 @@ public:
     /// The container placed in the window; the web view goes inside it once created.
     GtkWidget* widget() const { return container_; }
 
-    /// Loads the web view and starts the engine on an empty page whose events are not reported.
+    /// Makes the web view and starts the engine on an empty page whose events are not reported.
     /// Does nothing when it has been done.
     void prepare();
 
@@ -63,30 +71,35 @@ public:
     void stripCollapsed();
 
 private:
-    static void onStatusText(void* self, const char* uri);
-    static void onNewWindow(void* self, const char* uri);
-    static void onCommitted(void* self, const char* uri);
-    static void onFrameCommitted(void* self);
-    static void onLoadFailed(void* self, const char* uri);
-    static void onWebProcessEnded(void* self, int crashed);
-    static void onResponsiveness(void* self, int responsive);
+    void onMessage(const ViewMessage& message);
+    void onHelperEnded();
+    void onCommitted(const std::string& address);
+    void onWebProcessEnded(bool crashed);
+    void onResponsiveness(bool responsive);
     static gboolean onUnresponsiveTooLong(gpointer self);
     static void onDrop(GtkWidget*, GdkDragContext* context, int, int, GtkSelectionData* data, guint,
                        guint time, gpointer self);
+    static void onSocketDestroyed(GtkWidget*, gpointer self);
 
+    /// Sends a call to the view, starting a helper when none runs.
+    void send(const ViewMessage& message);
     void open(const std::string& address);
     void showNotice(ResultsNotice notice, const std::string& retryAddress);
+    void endWebProcess();
     void stopUnresponsiveTimer();
-    /// Destroys the web view; its events stop at once and its web process ends.
+    /// Destroys the web view; its events stop at once and its helper ends.
     void release();
 
     GtkWidget* container_;
-    GtkWidget* webView_ = nullptr;
-    const SousuoWebViewApi* api_ = nullptr;
+    GtkWidget* socket_ = nullptr;  // embeds the helper's view while prepared
+    ResultsHelperChannel helper_;
+    bool embedded_ = false;  // the running helper has shown its view
+    // A helper ended before it showed anything: none starts for the program's own pages until
+    // the next navigation.
+    bool failedToShow_ = false;
     bool prepared_ = false;
     WarmUpFilter filter_;  // keeps the empty start page's events from the program
     ResultsViewEvents events_;
-    SousuoWebViewCallbacks callbacks_{};
 
     std::string pending_;               // the program's navigation until it commits
     std::string shown_;                 // the address of the last committed navigation

@@ -1,7 +1,7 @@
 // sousuo-results: the web view of the window's results, in a process of its own. The window
 // starts it with one end of a socket pair as standard input and output. The helper tells the
 // window its view's X window, which the window embeds (XEmbed); the view's calls come in over the
-// socket and its events go back (search/view_messages.h). It ends when the window closes the
+// socket and its events go back (view/view_messages.h). It ends when the window closes the
 // socket or the window it is embedded in goes away.
 
 #include <X11/Xatom.h>
@@ -15,9 +15,9 @@
 #include <cstdio>
 #include <string>
 
-#include "gtk/web_view_api.h"
-#include "search/view_messages.h"
+#include "gtk/webview/web_view.h"
 #include "transport/helper_protocol.h"
+#include "view/view_messages.h"
 
 namespace {
 
@@ -26,7 +26,6 @@ using sousuo::ViewMessageKind;
 
 struct Helper {
     int channel = -1;
-    const SousuoWebViewApi* api = nullptr;
     GtkWidget* view = nullptr;
     sousuo::ViewMessageReader reader;
 };
@@ -39,43 +38,16 @@ void tell(const Helper& helper, const ViewMessage& message) {
     sousuo::helper::writeAll(helper.channel, bytes.data(), bytes.size());
 }
 
-Helper& helperOf(void* context) { return *static_cast<Helper*>(context); }
-
-const SousuoWebViewCallbacks Callbacks{
-    nullptr,
-    [](void* c, const char* uri) {
-        tell(helperOf(c), {ViewMessageKind::statusText, uri, {}});
-    },
-    [](void* c, const char* uri) {
-        tell(helperOf(c), {ViewMessageKind::newWindow, uri, {}});
-    },
-    [](void* c, const char* uri) {
-        tell(helperOf(c), {ViewMessageKind::committed, uri, {}});
-    },
-    [](void* c, const char* uri) {
-        tell(helperOf(c), {ViewMessageKind::loadFailed, uri, {}});
-    },
-    [](void* c, int crashed) {
-        tell(helperOf(c), {ViewMessageKind::webProcessEnded, crashed ? "1" : "0", {}});
-    },
-    [](void* c, int responsive) {
-        tell(helperOf(c), {ViewMessageKind::responsiveness, responsive ? "1" : "0", {}});
-    },
-    [](void* c) {
-        tell(helperOf(c), {ViewMessageKind::frameCommitted, {}, {}});
-    },
-};
-
 void run(Helper& helper, const ViewMessage& message) {
     switch (message.kind) {
         case ViewMessageKind::loadUri:
-            helper.api->loadUri(helper.view, message.first.c_str());
+            sousuo::gtk::loadUri(helper.view, message.first.c_str());
             break;
         case ViewMessageKind::loadPage:
-            helper.api->loadPage(helper.view, message.first.c_str(), message.second.c_str());
+            sousuo::gtk::loadPage(helper.view, message.first.c_str(), message.second.c_str());
             break;
         case ViewMessageKind::endWebProcess:
-            helper.api->endWebProcess(helper.view);
+            sousuo::gtk::endWebProcess(helper.view);
             break;
         default:
             break;  // the view's events do not come this way
@@ -122,7 +94,7 @@ void markPageDrag(GtkWidget*, GdkDragContext* context, gpointer) {
     Display* display = GDK_DISPLAY_XDISPLAY(gdk_window_get_display(source));
     const long mark = 1;
     XChangeProperty(display, GDK_WINDOW_XID(source),
-                    XInternAtom(display, sousuo::gtk::PageDragMark, False), XA_CARDINAL, 32,
+                    XInternAtom(display, sousuo::PageDragMark, False), XA_CARDINAL, 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(&mark), 1);
     XFlush(display);
 }
@@ -155,10 +127,9 @@ int main(int argc, char**) {
 
     Helper helper;
     helper.channel = channel;
-    helper.api = sousuo_web_view_api();
-    SousuoWebViewCallbacks callbacks = Callbacks;
-    callbacks.context = &helper;
-    helper.view = helper.api->create(&callbacks);
+    // The view's events go to the window as they come.
+    helper.view =
+        sousuo::gtk::newWebView([&helper](const ViewMessage& message) { tell(helper, message); });
     // Drops are the window's: a dropped link or file is the user's own navigation.
     gtk_drag_dest_unset(helper.view);
     g_signal_connect(helper.view, "drag-begin", G_CALLBACK(markPageDrag), nullptr);

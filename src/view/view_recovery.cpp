@@ -1,4 +1,4 @@
-#include "search/view_recovery.h"
+#include "view/view_recovery.h"
 
 namespace sousuo {
 

@@ -1,4 +1,4 @@
-#include "search/warm_up_filter.h"
+#include "view/warm_up_filter.h"
 
 #include <gtest/gtest.h>
 

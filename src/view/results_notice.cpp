@@ -1,4 +1,4 @@
-#include "search/results_notice.h"
+#include "view/results_notice.h"
 
 #include <iterator>
 

@@ -1,4 +1,4 @@
-#include "search/pointer_return.h"
+#include "view/pointer_return.h"
 
 #include <gtest/gtest.h>
 

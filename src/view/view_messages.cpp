@@ -1,4 +1,4 @@
-#include "search/view_messages.h"
+#include "view/view_messages.h"
 
 #include <cstring>
 

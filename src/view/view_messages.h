@@ -35,6 +35,10 @@ struct ViewMessage {
     bool operator==(const ViewMessage&) const = default;
 };
 
+/// The name of the X property that the helper sets on the window a drag from the page starts
+/// from: a drop that carries it is the page's own drag, not the user's drop from outside.
+inline constexpr const char* PageDragMark = "_SOUSUO_PAGE_DRAG";
+
 /// Longer texts are not the program's: a message that announces one is a broken stream.
 inline constexpr std::uint32_t MaxViewMessageText = 4 * 1024 * 1024;
 

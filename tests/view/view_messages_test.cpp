@@ -1,11 +1,11 @@
-#include "search/view_messages.h"
+#include "view/view_messages.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "search/results_notice.h"
+#include "view/results_notice.h"
 
 namespace sousuo {
 namespace {

@@ -1,4 +1,4 @@
-// The web view: every WebKit call of the program, made in the results helper (sousuo-results).
+#include "gtk/webview/web_view.h"
 
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
@@ -8,15 +8,19 @@
 #include <string_view>
 
 #include "core/web_address.h"
-#include "gtk/web_view_api.h"
 
+namespace sousuo::gtk {
 namespace {
 
-// What the module keeps for one view, owned by the view.
+// What is kept for one view, owned by the view.
 struct ViewState {
-    const SousuoWebViewCallbacks* callbacks;
+    WebViewEvents events;
     // The address of the program's latest own navigation, which passes the page filter once.
     std::string programAddress;
+
+    void tell(ViewMessageKind kind, const char* text = "") const {
+        events({kind, text ? text : "", {}});
+    }
 };
 
 ViewState* stateOf(WebKitWebView* view) {
@@ -54,9 +58,7 @@ void cancelDownload(WebKitWebContext*, WebKitDownload* download, gpointer) {
 }
 
 // Schemes a page may navigate a frame to. about: covers the empty frames pages make.
-bool pageMayOpen(std::string_view uri) {
-    return sousuo::isWebAddress(uri) || uri.substr(0, 6) == "about:";
-}
+bool pageMayOpen(std::string_view uri) { return isWebAddress(uri) || uri.substr(0, 6) == "about:"; }
 
 // The same address for the filter, whether or not the engine has normalised its escapes.
 bool sameAddress(const char* a, const std::string& b) {
@@ -111,28 +113,25 @@ gboolean decidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
     return FALSE;  // new-window requests go on to "create", which refuses them
 }
 
-void onMouseTarget(WebKitWebView*, WebKitHitTestResult* hit, guint, gpointer data) {
-    const auto* callbacks = static_cast<const SousuoWebViewCallbacks*>(data);
+void onMouseTarget(WebKitWebView*, WebKitHitTestResult* hit, guint, gpointer state) {
     const char* uri = webkit_hit_test_result_context_is_link(hit)
                           ? webkit_hit_test_result_get_link_uri(hit)
                           : nullptr;
-    callbacks->statusText(callbacks->context, uri ? uri : "");
+    static_cast<const ViewState*>(state)->tell(ViewMessageKind::statusText, uri);
 }
 
-GtkWidget* onCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer data) {
-    const auto* callbacks = static_cast<const SousuoWebViewCallbacks*>(data);
+GtkWidget* onCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer state) {
     // The address the window would have opened: the link followed, by the mouse or the keyboard.
     WebKitURIRequest* request = action ? webkit_navigation_action_get_request(action) : nullptr;
     const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
-    callbacks->newWindow(callbacks->context, uri ? uri : "");
+    static_cast<const ViewState*>(state)->tell(ViewMessageKind::newWindow, uri);
     return nullptr;  // no second window, ever
 }
 
-void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer state) {
     if (event != WEBKIT_LOAD_COMMITTED) return;
-    const auto* callbacks = static_cast<const SousuoWebViewCallbacks*>(data);
-    const char* uri = webkit_web_view_get_uri(view);
-    callbacks->committed(callbacks->context, uri ? uri : "");
+    static_cast<const ViewState*>(state)->tell(ViewMessageKind::committed,
+                                               webkit_web_view_get_uri(view));
 }
 
 // Failures that the program or the view caused itself (a new navigation, a refused response or
@@ -145,34 +144,32 @@ bool stoppedOnPurpose(const GError* error) {
 }
 
 gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent event, gchar* uri, GError* error,
-                      gpointer data) {
+                      gpointer state) {
     if (stoppedOnPurpose(error)) return FALSE;
     // A page that fails after it started showing (the connection cut midway) stays as far as it
     // came: no page of the program's, none of the engine's.
     if (event == WEBKIT_LOAD_COMMITTED) return TRUE;
-    const auto* callbacks = static_cast<const SousuoWebViewCallbacks*>(data);
-    callbacks->loadFailed(callbacks->context, uri ? uri : "");
+    static_cast<const ViewState*>(state)->tell(ViewMessageKind::loadFailed, uri);
     return TRUE;  // no page of the engine's own
 }
 
 gboolean onTlsFailure(WebKitWebView*, gchar* uri, GTlsCertificate*, GTlsCertificateFlags,
-                      gpointer data) {
-    const auto* callbacks = static_cast<const SousuoWebViewCallbacks*>(data);
-    callbacks->loadFailed(callbacks->context, uri ? uri : "");
+                      gpointer state) {
+    static_cast<const ViewState*>(state)->tell(ViewMessageKind::loadFailed, uri);
     return TRUE;
 }
 
 void onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
-                            gpointer data) {
-    const auto* callbacks = static_cast<const SousuoWebViewCallbacks*>(data);
-    callbacks->webProcessEnded(callbacks->context,
-                               reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API ? 0 : 1);
+                            gpointer state) {
+    static_cast<const ViewState*>(state)->tell(
+        ViewMessageKind::webProcessEnded,
+        reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API ? "0" : "1");
 }
 
-void onResponsiveChanged(WebKitWebView* view, GParamSpec*, gpointer data) {
-    const auto* callbacks = static_cast<const SousuoWebViewCallbacks*>(data);
-    callbacks->responsiveness(callbacks->context,
-                              webkit_web_view_get_is_web_process_responsive(view) ? 1 : 0);
+void onResponsiveChanged(WebKitWebView* view, GParamSpec*, gpointer state) {
+    static_cast<const ViewState*>(state)->tell(
+        ViewMessageKind::responsiveness,
+        webkit_web_view_get_is_web_process_responsive(view) ? "1" : "0");
 }
 
 // Whether bubblewrap can make the namespaces of the engine's sandbox here; why not otherwise.
@@ -236,19 +233,18 @@ constexpr const char* FrameChannel = "sousuoFrameCommitted";
 constexpr const char* FrameScript =
     "if (window !== window.top) window.webkit.messageHandlers.sousuoFrameCommitted.postMessage(0);";
 
-void onFrameMessage(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer data) {
-    const auto* callbacks = static_cast<const SousuoWebViewCallbacks*>(data);
-    callbacks->frameCommitted(callbacks->context);
+void onFrameMessage(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer state) {
+    static_cast<const ViewState*>(state)->tell(ViewMessageKind::frameCommitted);
 }
 
-void reportFrames(WebKitWebView* view, gpointer data) {
+void reportFrames(WebKitWebView* view, gpointer state) {
     WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
     if (!webkit_user_content_manager_register_script_message_handler_in_world(content, FrameChannel,
                                                                               FrameWorld)) {
         return;
     }
     g_signal_connect(content, (std::string("script-message-received::") + FrameChannel).c_str(),
-                     G_CALLBACK(onFrameMessage), data);
+                     G_CALLBACK(onFrameMessage), state);
     WebKitUserScript* script = webkit_user_script_new_for_world(
         FrameScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, FrameWorld, nullptr, nullptr);
@@ -263,14 +259,17 @@ void configure(WebKitWebView* view) {
     webkit_settings_set_enable_developer_extras(settings, FALSE);
 }
 
-GtkWidget* create(const SousuoWebViewCallbacks* callbacks) {
+}  // namespace
+
+GtkWidget* newWebView(WebViewEvents events) {
     configureContext();
     GtkWidget* widget = webkit_web_view_new();
     WebKitWebView* view = WEBKIT_WEB_VIEW(widget);
     configure(view);
-    g_object_set_data_full(G_OBJECT(view), "sousuo-view-state", new ViewState{callbacks, {}},
+    // The state lives as long as the view, and so as long as every signal that reports to it.
+    auto* data = new ViewState{std::move(events), {}};
+    g_object_set_data_full(G_OBJECT(view), "sousuo-view-state", data,
                            [](gpointer state) { delete static_cast<ViewState*>(state); });
-    gpointer data = const_cast<SousuoWebViewCallbacks*>(callbacks);
     g_signal_connect(view, "mouse-target-changed", G_CALLBACK(onMouseTarget), data);
     g_signal_connect(view, "create", G_CALLBACK(onCreate), data);
     g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), data);
@@ -306,9 +305,4 @@ void endWebProcess(GtkWidget* view) {
     webkit_web_view_terminate_web_process(WEBKIT_WEB_VIEW(view));
 }
 
-constexpr SousuoWebViewApi Api{sousuo::gtk::WebViewApiVersion, create, loadUri, loadPage,
-                               endWebProcess};
-
-}  // namespace
-
-extern "C" const SousuoWebViewApi* sousuo_web_view_api() { return &Api; }
+}  // namespace sousuo::gtk

@@ -1,7 +1,7 @@
 // The results view after its process ended: one reload per navigation, then the program's own
 // page, and never more than a few new processes for one navigation.
 
-#include "search/view_recovery.h"
+#include "view/view_recovery.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,86 @@
+#include "gtk/results_drops.h"
+
+#include <gdk/gdkx.h>
+#include <gtk/gtkx.h>
+
+#include "view/view_messages.h"
+
+namespace sousuo::gtk {
+namespace {
+
+// GtkSocket makes itself a proxy to its plug whenever the plug's window shows a drop target,
+// which would send drops to the helper; the helper removes that mark, but the socket may have
+// seen it first. The socket stops being a drop target after every change of the mark, once GTK
+// has handled it.
+gboolean dropProxyOff(gpointer socket) {
+    gtk_drag_dest_unset(GTK_WIDGET(socket));
+    g_object_unref(socket);
+    return G_SOURCE_REMOVE;
+}
+
+GdkFilterReturn watchDropMark(GdkXEvent* xevent, GdkEvent*, gpointer socket) {
+    const auto* event = static_cast<const XEvent*>(xevent);
+    if (event->type == PropertyNotify &&
+        event->xproperty.atom == gdk_x11_get_xatom_by_name_for_display(
+                                     gtk_widget_get_display(GTK_WIDGET(socket)), "XdndAware")) {
+        g_idle_add(dropProxyOff, g_object_ref(socket));
+    }
+    return GDK_FILTER_CONTINUE;
+}
+
+}  // namespace
+
+std::string droppedAddress(GtkSelectionData* data) {
+    std::string address;
+    if (gchar** uris = gtk_selection_data_get_uris(data)) {
+        if (uris[0]) address = uris[0];
+        g_strfreev(uris);
+    }
+    if (address.empty()) {
+        if (guchar* text = gtk_selection_data_get_text(data)) {
+            address = reinterpret_cast<const char*>(text);
+            g_free(text);
+            address = address.substr(0, address.find_first_of("\r\n"));
+            const std::size_t first = address.find_first_not_of(" \t");
+            const std::size_t last = address.find_last_not_of(" \t");
+            address = first == std::string::npos ? "" : address.substr(first, last - first + 1);
+        }
+    }
+    return address;
+}
+
+bool dragFromInside(GdkDragContext* context) {
+    if (gtk_drag_get_source_widget(context)) return true;
+    GdkWindow* source = gdk_drag_context_get_source_window(context);
+    if (!source || !GDK_IS_X11_WINDOW(source)) return false;
+    GdkDisplay* display = gdk_window_get_display(source);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* value = nullptr;
+    gdk_x11_display_error_trap_push(display);
+    const int status =
+        XGetWindowProperty(GDK_DISPLAY_XDISPLAY(display), GDK_WINDOW_XID(source),
+                           gdk_x11_get_xatom_by_name_for_display(display, PageDragMark), 0, 1,
+                           False, AnyPropertyType, &type, &format, &count, &left, &value);
+    // The helper's drag window lives as long as the helper: one that has gone was another's.
+    const bool gone = gdk_x11_display_error_trap_pop(display) != 0;
+    if (value) XFree(value);
+    return !gone && status == Success && type != None;
+}
+
+void keepDropsFromHelper(GtkWidget* socket) {
+    g_signal_connect(socket, "plug-added", G_CALLBACK(+[](GtkSocket* widget, gpointer) {
+                         gtk_drag_dest_unset(GTK_WIDGET(widget));
+                     }),
+                     nullptr);
+    // Before the windows' own filters, which stop the events they handle.
+    gdk_window_add_filter(nullptr, watchDropMark, socket);
+    g_signal_connect(socket, "destroy", G_CALLBACK(+[](GtkWidget* widget, gpointer) {
+                         gdk_window_remove_filter(nullptr, watchDropMark, widget);
+                     }),
+                     nullptr);
+}
+
+}  // namespace sousuo::gtk
