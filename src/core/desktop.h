@@ -18,6 +18,11 @@ struct ScreenRect {
     int height = 0;
 };
 
+/// Adds a monitor's area to a listing in the order Desktop gives them: the primary monitor first.
+inline void addMonitorArea(std::vector<ScreenRect>& areas, const ScreenRect& area, bool primary) {
+    areas.insert(primary ? areas.begin() : areas.end(), area);
+}
+
 class Desktop {
 public:
     virtual ~Desktop() = default;
