@@ -1,6 +1,7 @@
 #pragma once
 // What the handlers need of the desktop beyond the window's properties: the results browser, hover
-// tips, message boxes, opening links and ending the program. src/gtk/ implements it; tests fake it.
+// tips, message boxes, opening links and ending the program. src/gtk/ and src/win32/ implement it;
+// tests fake it.
 
 #include <cstdint>
 #include <string>
