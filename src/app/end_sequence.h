@@ -1,6 +1,6 @@
 #pragma once
 // The life of the process apart from the toolkit: the end sequence's order and the fatal-error
-// text. src/gtk/ drives these from the real main loop.
+// text. The program skeleton (app/program_skeleton.h) drives these.
 
 #include <cstdint>
 #include <functional>

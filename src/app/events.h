@@ -2,6 +2,7 @@
 // The events that run program code, and the one dispatcher that maps them to handlers.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "core/app_context.h"
@@ -27,6 +28,10 @@ struct EventArgs {
     int modifiers = 0;
     Text text;
 };
+
+/// Receives every event that runs program code from a platform's window; the program passes it to
+/// dispatchEvent.
+using EventSink = std::function<void(Event, const EventArgs&)>;
 
 /// The event that a left press on the control raises (the two labels and the three picture
 /// buttons); none for the other controls. Both platforms bind their presses, and the keyboard's

@@ -1,6 +1,7 @@
 #pragma once
 // What the handlers need of the desktop beyond the window's properties: the results browser, hover
-// tips, message boxes, opening links and ending the program. src/gtk/ implements it; tests fake it.
+// tips, message boxes, opening links and ending the program. src/gtk/ and src/win32/ implement it;
+// tests fake it.
 
 #include <cstdint>
 #include <string>
@@ -17,6 +18,11 @@ struct ScreenRect {
     int width = 0;
     int height = 0;
 };
+
+/// Adds a monitor's area to a listing in the order Desktop gives them: the primary monitor first.
+inline void addMonitorArea(std::vector<ScreenRect>& areas, const ScreenRect& area, bool primary) {
+    areas.insert(primary ? areas.begin() : areas.end(), area);
+}
 
 class Desktop {
 public:

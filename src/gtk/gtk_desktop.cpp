@@ -1,13 +1,19 @@
+// The desktop services on GTK: the results browser, hover tips, message boxes, opening links,
+// the monitors and the end of the program.
+
 #include "gtk/gtk_desktop.h"
 
 #include <gio/gio.h>
 #include <unistd.h>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
+#include "app/window_desktop.h"
 #include "core/charset.h"
 #include "gtk/gobject_ptr.h"
+#include "gtk/main_window.h"
 #include "gtk/screen_css.h"
 #include "gtk/window_thread.h"
 
@@ -30,6 +36,41 @@ GtkWidget* newMessageBox(const std::string& text, const std::string& title, GtkM
     return dialog;
 }
 
+// Every monitor's rectangle as `rectangleOf` gives it, the primary monitor first.
+std::vector<ScreenRect> monitorRects(void (*rectangleOf)(GdkMonitor*, GdkRectangle*)) {
+    std::vector<ScreenRect> areas;
+    runOnWindowThread([&] {
+        GdkDisplay* display = gdk_display_get_default();
+        GdkMonitor* primary = gdk_display_get_primary_monitor(display);
+        const int count = gdk_display_get_n_monitors(display);
+        for (int i = 0; i < count; ++i) {
+            GdkMonitor* monitor = gdk_display_get_monitor(display, i);
+            GdkRectangle area;
+            rectangleOf(monitor, &area);
+            addMonitorArea(areas, {area.x, area.y, area.width, area.height}, monitor == primary);
+        }
+    });
+    return areas;
+}
+
+class GtkDesktop : public WindowDesktop<MainWindow> {
+public:
+    using WindowDesktop::WindowDesktop;
+
+    void navigateBrowser(const Text& address) override {
+        if (MainWindow* window = liveWindow()) window->results().navigate(toUtf8(address));
+    }
+    bool createTipWindow(bool balloon) override {
+        if (balloon) addScreenCss(BalloonCss);  // otherwise the toolkit's plain tips
+        return true;
+    }
+    void addTipTool(std::intptr_t controlHandle, const Text& text, bool centred) override;
+    void showMessageBox(const Text& text, const Text& title) override;
+    bool openUri(const std::string& uri) override;
+    std::vector<ScreenRect> monitors() override { return monitorRects(gdk_monitor_get_geometry); }
+    std::vector<ScreenRect> workAreas() override { return monitorRects(gdk_monitor_get_workarea); }
+};
+
 }  // namespace
 
 void runMessageBox(const std::string& text, const std::string& title, GtkMessageType type) {
@@ -45,20 +86,10 @@ void runMessageBox(const std::string& text, const std::string& title, GtkMessage
     gtk_widget_destroy(dialog);
 }
 
-void GtkDesktop::navigateBrowser(const Text& address) {
-    if (window_ && window_->alive()) window_->results().navigate(toUtf8(address));
-}
-
-bool GtkDesktop::createTipWindow(bool balloon) {
-    if (!balloon) return true;  // the toolkit's plain tips
-    addScreenCss(BalloonCss);
-    return true;
-}
-
 void GtkDesktop::addTipTool(std::intptr_t controlHandle, const Text& text, bool /*centred*/) {
-    if (!window_ || !window_->alive()) return;
+    MainWindow* window = liveWindow();
     auto* widget = reinterpret_cast<GtkWidget*>(controlHandle);
-    if (!window_->controlOf(widget)) return;  // not one of our controls: no tool
+    if (!window || !window->controlOf(widget)) return;  // not one of our controls: no tool
     gtk_widget_set_tooltip_text(widget, toUtf8(text).c_str());
 }
 
@@ -104,36 +135,9 @@ bool GtkDesktop::openUri(const std::string& uri) {
     return opened;
 }
 
-namespace {
-
-// Every monitor's rectangle as `rectangleOf` gives it, the primary monitor first.
-std::vector<ScreenRect> monitorRects(void (*rectangleOf)(GdkMonitor*, GdkRectangle*)) {
-    std::vector<ScreenRect> areas;
-    runOnWindowThread([&] {
-        GdkDisplay* display = gdk_display_get_default();
-        GdkMonitor* primary = gdk_display_get_primary_monitor(display);
-        const int count = gdk_display_get_n_monitors(display);
-        for (int i = 0; i < count; ++i) {
-            GdkMonitor* monitor = gdk_display_get_monitor(display, i);
-            GdkRectangle area;
-            rectangleOf(monitor, &area);
-            const ScreenRect rect{area.x, area.y, area.width, area.height};
-            if (monitor == primary) {
-                areas.insert(areas.begin(), rect);
-            } else {
-                areas.push_back(rect);
-            }
-        }
-    });
-    return areas;
+std::unique_ptr<Desktop> makeDesktop(const std::unique_ptr<MainWindow>& window,
+                                     std::function<void(int)> finish) {
+    return std::make_unique<GtkDesktop>(window, std::move(finish));
 }
-
-}  // namespace
-
-std::vector<ScreenRect> GtkDesktop::monitors() { return monitorRects(gdk_monitor_get_geometry); }
-
-std::vector<ScreenRect> GtkDesktop::workAreas() { return monitorRects(gdk_monitor_get_workarea); }
-
-void GtkDesktop::endProgram(int exitCode) { endOnWindowThread(finish_, exitCode); }
 
 }  // namespace sousuo::gtk

@@ -1,65 +1,59 @@
-#include "gtk/gtk_native_window.h"
+// The strip's GTK window as the window model sees it: each call translates to GTK (and the
+// program's Text to UTF-8 and back).
 
+#include "app/forwarding_native_window.h"
 #include "core/charset.h"
-#include "gtk/window_thread.h"
+#include "gtk/main_window.h"
 
 namespace sousuo::gtk {
+namespace {
 
-std::intptr_t GtkNativeWindow::handleOf(Control control) const {
-    return alive() ? reinterpret_cast<std::intptr_t>(window_->handleOf(control)) : 0;
-}
+class GtkNativeWindow : public ForwardingNativeWindow<MainWindow> {
+public:
+    using ForwardingNativeWindow::ForwardingNativeWindow;
 
-std::pair<int, int> GtkNativeWindow::controlPlace(Control control) {
-    return window_->controlPlace(control);
-}
-std::pair<int, int> GtkNativeWindow::controlSize(Control control) {
-    std::pair<int, int> size;
-    gtk_widget_get_size_request(window_->handleOf(control), &size.first, &size.second);
-    return size;
-}
-void GtkNativeWindow::placeControl(Control control, int left, int top) {
-    window_->placeControl(control, left, top);
-}
-void GtkNativeWindow::sizeControl(Control control, int width, int height) {
-    window_->sizeControl(control, width, height);
-}
+    std::pair<int, int> windowPlace() override { return window_->windowPlace(); }
+    void moveWindow(int left, int top) override { window_->moveWindow(left, top); }
+    void setWindowWidth(int width) override { window_->setWindowWidth(width); }
+    void setWindowHeight(int height) override { window_->setWindowHeight(height); }
 
-bool GtkNativeWindow::visible(Control control) {
-    return gtk_widget_get_visible(window_->handleOf(control));
-}
-void GtkNativeWindow::setVisible(Control control, bool visible) {
-    gtk_widget_set_visible(window_->handleOf(control), visible);
-}
-bool GtkNativeWindow::enabled(Control control) {
-    return gtk_widget_get_sensitive(window_->handleOf(control));
-}
-void GtkNativeWindow::setEnabled(Control control, bool enabled) {
-    gtk_widget_set_sensitive(window_->handleOf(control), enabled);
-}
+    std::pair<int, int> controlSize(Control control) override {
+        std::pair<int, int> size;
+        gtk_widget_get_size_request(window_->handleOf(control), &size.first, &size.second);
+        return size;
+    }
 
-void GtkNativeWindow::setWindowTitle(const Text& title) {
-    gtk_window_set_title(window_->window(), toUtf8(title).c_str());
-}
-Text GtkNativeWindow::labelCaption(Control label) {
-    return fromUtf8(window_->label(label)->caption());
-}
-void GtkNativeWindow::setLabelCaption(Control label, const Text& caption) {
-    window_->label(label)->setCaption(toUtf8(caption));
-}
-Text GtkNativeWindow::editText() { return fromUtf8(gtk_entry_get_text(window_->queryEdit())); }
-void GtkNativeWindow::setEditText(const Text& text) {
-    gtk_entry_set_text(window_->queryEdit(), toUtf8(text).c_str());
-}
+    bool visible(Control control) override {
+        return gtk_widget_get_visible(window_->handleOf(control));
+    }
+    void setVisible(Control control, bool visible) override {
+        gtk_widget_set_visible(window_->handleOf(control), visible);
+    }
+    bool enabled(Control control) override {
+        return gtk_widget_get_sensitive(window_->handleOf(control));
+    }
+    void setEnabled(Control control, bool enabled) override {
+        gtk_widget_set_sensitive(window_->handleOf(control), enabled);
+    }
 
-void GtkNativeWindow::showPicture(Control pictureBox, const Bytes& picture) {
-    window_->pictureBox(pictureBox)->setPicture(picture);
-}
-int GtkNativeWindow::displayMode(Control pictureBox) {
-    return window_->pictureBox(pictureBox)->displayMode();
-}
-void GtkNativeWindow::setDisplayMode(Control pictureBox, int mode) {
-    window_->pictureBox(pictureBox)->setDisplayMode(mode);
-}
+    void setWindowTitle(const Text& title) override {
+        gtk_window_set_title(window_->window(), toUtf8(title).c_str());
+    }
+    Text labelCaption(Control label) override { return fromUtf8(window_->label(label)->caption()); }
+    void setLabelCaption(Control label, const Text& caption) override {
+        window_->label(label)->setCaption(toUtf8(caption));
+    }
+    Text editText() override { return fromUtf8(gtk_entry_get_text(window_->queryEdit())); }
+    void setEditText(const Text& text) override {
+        gtk_entry_set_text(window_->queryEdit(), toUtf8(text).c_str());
+    }
+
+    void showPicture(Control pictureBox, const Bytes& picture) override {
+        window_->pictureBox(pictureBox)->setPicture(picture);
+    }
+
+    std::intptr_t beginCaptionDrag(std::intptr_t /*second*/) override;
+};
 
 std::intptr_t GtkNativeWindow::beginCaptionDrag(std::intptr_t /*second*/) {
     // Let the window manager move the window with the pointer until the button is released,
@@ -83,8 +77,10 @@ std::intptr_t GtkNativeWindow::beginCaptionDrag(std::intptr_t /*second*/) {
     return 0;
 }
 
-WindowThreadHandOff windowThreadHandOff() {
-    return {.onWindowThread = onWindowThread, .runOnWindowThread = runOnWindowThread};
+}  // namespace
+
+std::unique_ptr<NativeWindow> makeNativeWindow(const std::unique_ptr<MainWindow>& window) {
+    return std::make_unique<GtkNativeWindow>(window);
 }
 
 }  // namespace sousuo::gtk

@@ -9,6 +9,7 @@
 #include <thread>
 #include <utility>
 
+#include "app/parent_offset.h"
 #include "core/charset.h"
 #include "gtk/screen_css.h"
 #include "search/query_encoding.h"
@@ -332,40 +333,12 @@ void MainWindow::onDestroy(GtkWidget*, gpointer self) {
     if (gtk_main_level() > 0) gtk_main_quit();
 }
 
-GtkWidget* MainWindow::handleOf(Control control) const {
-    const auto found = widgets_.find(control);
-    return found == widgets_.end() ? nullptr : found->second;
-}
-
-std::optional<Control> MainWindow::controlOf(GtkWidget* widget) const {
-    for (const auto& [control, candidate] : widgets_) {
-        if (candidate == widget) return control;
-    }
-    return std::nullopt;
-}
-
-PictureBox* MainWindow::pictureBox(Control control) const {
-    const auto found = pictures_.find(control);
-    return found == pictures_.end() ? nullptr : found->second.get();
-}
-
-Label* MainWindow::label(Control control) const {
-    const auto found = labels_.find(control);
-    return found == labels_.end() ? nullptr : found->second.get();
-}
-
 void MainWindow::placeControl(Control control, int left, int top) {
     GtkWidget* widget = handleOf(control);
     if (!widget || control == Control::mainWindow) return;
-    const ControlLayout& entry = layoutOf(control);
-    int x = left;
-    int y = top;
-    if (entry.parent != Control::mainWindow) {
-        const auto [parentLeft, parentTop] = controlPlace(entry.parent);
-        x += parentLeft;
-        y += parentTop;
-    }
-    gtk_layout_move(GTK_LAYOUT(layout_), widget, x, y);
+    const auto [parentLeft, parentTop] =
+        parentOffset(control, [this](Control parent) { return controlPlace(parent); });
+    gtk_layout_move(GTK_LAYOUT(layout_), widget, left + parentLeft, top + parentTop);
 }
 
 void MainWindow::sizeControl(Control control, int width, int height) {
@@ -380,13 +353,9 @@ std::pair<int, int> MainWindow::controlPlace(Control control) const {
     int x = 0;
     int y = 0;
     gtk_container_child_get(GTK_CONTAINER(layout_), widget, "x", &x, "y", &y, nullptr);
-    const ControlLayout& entry = layoutOf(control);
-    if (entry.parent != Control::mainWindow) {
-        const auto [parentLeft, parentTop] = controlPlace(entry.parent);
-        x -= parentLeft;
-        y -= parentTop;
-    }
-    return {x, y};
+    const auto [parentLeft, parentTop] =
+        parentOffset(control, [this](Control parent) { return controlPlace(parent); });
+    return {x - parentLeft, y - parentTop};
 }
 
 void MainWindow::setWindowSize(int width, int height) {

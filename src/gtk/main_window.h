@@ -13,7 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/control_table.h"
 #include "app/events.h"
+#include "app/native_window.h"
+#include "core/desktop.h"
 #include "core/window_layout.h"
 #include "gtk/label.h"
 #include "gtk/picture_box.h"
@@ -22,9 +25,6 @@
 #include "view/pointer_return.h"
 
 namespace sousuo::gtk {
-
-/// Receives every event that runs program code; the program passes it to dispatchEvent.
-using EventSink = std::function<void(Event, const EventArgs&)>;
 
 class MainWindow {
 public:
@@ -42,12 +42,12 @@ public:
     GtkWindow* window() const { return GTK_WINDOW(window_); }
 
     /// The native widget of a control (the window itself for mainWindow); null once destroyed.
-    GtkWidget* handleOf(Control control) const;
+    GtkWidget* handleOf(Control control) const { return widgets_.find(control); }
     /// The control whose native widget is this one, if any.
-    std::optional<Control> controlOf(GtkWidget* widget) const;
+    std::optional<Control> controlOf(GtkWidget* widget) const { return widgets_.controlOf(widget); }
 
-    PictureBox* pictureBox(Control control) const;
-    Label* label(Control control) const;
+    PictureBox* pictureBox(Control control) const { return pictures_.find(control); }
+    Label* label(Control control) const { return labels_.find(control); }
     GtkEntry* queryEdit() const { return GTK_ENTRY(queryEdit_); }
     ResultsView& results() const { return *results_; }
 
@@ -111,10 +111,10 @@ private:
     GtkWidget* layout_ = nullptr;
     GtkWidget* group_ = nullptr;
     GtkWidget* queryEdit_ = nullptr;
-    std::map<Control, std::unique_ptr<PictureBox>> pictures_;
-    std::map<Control, std::unique_ptr<Label>> labels_;
+    ControlTable<std::unique_ptr<PictureBox>> pictures_;
+    ControlTable<std::unique_ptr<Label>> labels_;
     std::unique_ptr<ResultsView> results_;
-    std::map<Control, GtkWidget*> widgets_;
+    ControlTable<GtkWidget*> widgets_;
     int width_ = CollapsedSize.width;
     int height_ = CollapsedSize.height;
     // A mapped window's changes of size and place: the writes of one turn go out together as one
@@ -133,5 +133,14 @@ private:
     bool destroyReported_ = false;         // the will-be-destroyed event comes at most once
     std::function<void()> afterFirstMap_;  // runs at the window's first map
 };
+
+/// The window model's narrow window onto the window that `window` holds (none before it has been
+/// created): each call translates to GTK, and the program's Text to UTF-8 and back.
+std::unique_ptr<NativeWindow> makeNativeWindow(const std::unique_ptr<MainWindow>& window);
+
+/// The handlers' desktop services (the results browser, tips, message boxes, links, monitors) on
+/// that window. endProgram hands the end to `finish` on the window thread.
+std::unique_ptr<Desktop> makeDesktop(const std::unique_ptr<MainWindow>& window,
+                                     std::function<void(int)> finish);
 
 }  // namespace sousuo::gtk

@@ -8,20 +8,15 @@
 #include <memory>
 #include <optional>
 
-#include "app/end_sequence.h"
-#include "app/events.h"
-#include "app/window_model.h"
+#include "app/program_skeleton.h"
 #include "core/charset.h"
-#include "core/picture_download_thread.h"
 #include "core/program_files.h"
 #include "gtk/gtk_desktop.h"
-#include "gtk/gtk_native_window.h"
 #include "gtk/keyboard_access.h"
 #include "gtk/main_window.h"
 #include "gtk/single_instance.h"
 #include "gtk/summon.h"
 #include "gtk/window_thread.h"
-#include "placement/position_file.h"
 #include "remote/link_opening.h"
 #include "remote/startup_content_loader.h"
 #include "search/search_command.h"
@@ -33,30 +28,40 @@
 namespace sousuo::gtk {
 namespace {
 
-class Program {
+// GTK's side of the program: its start-up, the window, GTK's main loop and its message box. The
+// order of the start, the end and the fatal error are the skeleton's.
+class Program : public ProgramToolkit {
 public:
     explicit Program(bool packagedContent, const Text& contentBaseUrl);
     [[noreturn]] void run(const ProgramSetup& setup);
+
+    void createWindow(EventSink sink) override;
+    void showWindow() override;
+    void runLoop() override { gtk_main(); }
+    void destroyWindow() override {
+        if (mainWindow_) mainWindow_->destroy();
+    }
+    void showErrorBox(const std::string& text, std::string_view title) override {
+        runMessageBox(text, std::string(title), GTK_MESSAGE_ERROR);
+    }
 
 private:
     /// Puts the text into the query field and runs the search command as Enter would.
     void searchFromCommandLine(const std::string& utf8Text);
     /// A later start's request: the strip comes to the user, and searches when asked to.
     void onLaterStart(const StripRequest& request);
-    [[noreturn]] void finish(int exitCode, EndReason reason = EndReason::normal);
-    [[noreturn]] void reportFatalError(std::int32_t code, std::string_view utf8Message);
 
     ModuleFetcher downloads_;
     // Built for the packaged content: its files, read in place of every download.
     std::optional<ContentFileFetcher> contentFiles_;
     Fetcher& fetcher_;
-    GtkNativeWindow nativeWindow_;
-    WindowModel window_{nativeWindow_, windowThreadHandOff(),
-                        [this](std::string_view message) { reportFatalError(0, message); }};
-    GtkDesktop desktop_{[this](int exitCode) { finish(exitCode); }};
-    PictureDownloadThread pictures_{fetcher_, window_};
-    AppContext context_{window_, desktop_, fetcher_, pictures_};
+    std::string searchUrlPrefix_;                   // UTF-8
+    std::optional<std::string> commandLineSearch_;  // UTF-8
     std::unique_ptr<MainWindow> mainWindow_;
+    std::unique_ptr<NativeWindow> nativeWindow_ = makeNativeWindow(mainWindow_);
+    std::unique_ptr<Desktop> desktop_ =
+        makeDesktop(mainWindow_, [this](int exitCode) { skeleton_.finish(exitCode); });
+    ProgramSkeleton skeleton_{*this, *nativeWindow_, *desktop_, fetcher_};
     std::unique_ptr<SingleInstance> instance_;
 };
 
@@ -90,24 +95,23 @@ void Program::run(const ProgramSetup& setup) {
     g_set_prgname("sousuo");
     markWindowThread();
 
-    context_.addresses = addresses;
-    context_.runDirectory = runDirectory();
-    if (!context_.runDirectory.empty() && chdir(context_.runDirectory.c_str()) != 0) {
+    const std::string folder = runDirectory();
+    if (!folder.empty() && chdir(folder.c_str()) != 0) {
         // The current directory only matters for relative paths, and the program uses none.
     }
-    context_.userConfigDir = g_get_user_config_dir();
+    AppContext& context = skeleton_.context();
     // The start-up downloads begin once the strip is on the screen: their thread and helper
     // would otherwise share the processor with the window's first showing.
-    context_.startStartupWorker = [this] {
-        mainWindow_->afterFirstMap([this] {
-            if (context_.endInProgress.load() == 0) startStartupWorker(context_);
+    context.startStartupWorker = [this, &context] {
+        mainWindow_->afterFirstMap([&context] {
+            if (context.endInProgress.load() == 0) startStartupWorker(context);
         });
     };
     // The search button's pictures download in this process, on a thread of their own; the
     // start-up worker through the helper, so that the idle strip does not keep the downloads'
     // libraries. The packaged content's files need neither.
     if (!contentFiles_) {
-        context_.openStartupFetcher = [this]() -> std::unique_ptr<Fetcher> {
+        context.openStartupFetcher = [this]() -> std::unique_ptr<Fetcher> {
             return std::make_unique<HelperFetcher>(findProgramFile(helper::HelperName), downloads_);
         };
     }
@@ -138,31 +142,30 @@ void Program::run(const ProgramSetup& setup) {
         _exit(0);
     }
 
+    searchUrlPrefix_ = toUtf8(addresses.searchUrlPrefix);
+    commandLineSearch_ = commandLine.request.search;
+    skeleton_.run({.addresses = addresses, .userConfigDir = g_get_user_config_dir()});
+}
+
+void Program::createWindow(EventSink sink) {
     mainWindow_ = std::make_unique<MainWindow>(
-        [this](Event event, const EventArgs& args) { dispatchEvent(context_, event, args); },
-        toUtf8(addresses.searchUrlPrefix),
+        std::move(sink), searchUrlPrefix_,
         // A search downloads its busy picture first thing: have the download module in by then.
         [this] {
             if (!contentFiles_) downloads_.load();
         });
-    nativeWindow_.attach(mainWindow_.get());
-    desktop_.attach(mainWindow_.get());
+    AppContext& context = skeleton_.context();
     makeStripAccessible(
         *mainWindow_,
-        {.report = [this](Event event) { dispatchEvent(context_, event); },
+        {.report = [&context](Event event) { dispatchEvent(context, event); },
          .bannerTarget =
-             [this] { return openableLink(context_.texts.bannerLink()).value_or(""); }});
+             [&context] { return openableLink(context.texts.bannerLink()).value_or(""); }});
+}
 
-    // The created event runs while the window is still hidden, so a restored place is in effect
-    // when the window is first shown.
-    dispatchEvent(context_, Event::created);
-    if (mainWindow_->alive()) mainWindow_->show();
-    if (commandLine.request.search && mainWindow_->alive()) {
-        searchFromCommandLine(*commandLine.request.search);
-    }
-
-    gtk_main();
-    finish(0);
+void Program::showWindow() {
+    mainWindow_->show();
+    // A search asked for on the command line runs once the strip is on the screen.
+    if (commandLineSearch_ && mainWindow_->alive()) searchFromCommandLine(*commandLineSearch_);
 }
 
 void Program::searchFromCommandLine(const std::string& utf8Text) {
@@ -170,36 +173,19 @@ void Program::searchFromCommandLine(const std::string& utf8Text) {
     gtk_editable_set_position(GTK_EDITABLE(mainWindow_->queryEdit()), -1);
     EventArgs enter;
     enter.keyCode = EnterKeyCode;
-    dispatchEvent(context_, Event::queryKeyDown, enter);
+    dispatchEvent(skeleton_.context(), Event::queryKeyDown, enter);
 }
 
 void Program::onLaterStart(const StripRequest& request) {
-    if (context_.endInProgress.load() > 0 || !mainWindow_ || !mainWindow_->alive()) return;
+    if (skeleton_.context().ending() || !mainWindow_ || !mainWindow_->alive()) return;
     summonStrip(*mainWindow_);
     if (request.search) searchFromCommandLine(*request.search);
-}
-
-void Program::finish(int exitCode, EndReason reason) {
-    // A picture still downloading is forgotten, not waited for: the process ends below.
-    pictures_.stop();
-    runEndSequence(context_, reason, [this] { mainWindow_->destroy(); });
-    std::fflush(stdout);
-    std::fflush(stderr);
-    // _exit: no static destructors run that a still-running start-up worker could touch.
-    _exit(exitCode & 0xFF);
-}
-
-void Program::reportFatalError(std::int32_t code, std::string_view utf8Message) {
-    context_.endInProgress.fetch_add(1);
-    runMessageBox(fatalErrorText(code, utf8Message), std::string(FatalErrorTitle),
-                  GTK_MESSAGE_ERROR);
-    finish(FatalExitCode, EndReason::fatalError);
 }
 
 }  // namespace
 
 void runProgram(const ProgramSetup& setup) {
-    // Lives until the process ends: the program always leaves through _exit.
+    // Lives until the process ends: the program never returns from run().
     static Program program(setup.packagedContent, setup.addresses.contentBaseUrl);
     program.run(setup);
 }

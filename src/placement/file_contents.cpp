@@ -6,33 +6,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "core/unique_fd.h"
+#include "placement/opened_file_read.h"
+#include "placement/pending_file.h"
 
 namespace sousuo {
 namespace {
-
-// Removes the temporary file unless the rename has taken it over.
-class PendingFile {
-public:
-    PendingFile() = default;
-    PendingFile(const PendingFile&) = delete;
-    PendingFile& operator=(const PendingFile&) = delete;
-    ~PendingFile() {
-        if (!path_.empty()) ::unlink(path_.c_str());
-    }
-    void own(std::string path) { path_ = std::move(path); }
-    const std::string& path() const { return path_; }
-    void release() { path_.clear(); }
-
-private:
-    std::string path_;
-};
 
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -41,27 +27,23 @@ std::string folderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-// A fresh name beside the target; O_EXCL makes sure no other file (another instance's pending
-// save included) is ever overwritten.
-UniqueFd createBeside(const std::string& path, PendingFile& pending) {
-    static std::atomic<unsigned> counter{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name =
-            path + ".tmp" + std::to_string(::getpid()) + "." + std::to_string(counter.fetch_add(1));
-        UniqueFd fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-        if (fd) {
-            pending.own(std::move(name));
+using PendingPath = PendingFile<std::string>;
+
+// O_EXCL: the name must be new.
+UniqueFd createBeside(const std::string& path, PendingPath& pending) {
+    return pending.createBeside(
+        path, static_cast<unsigned long>(::getpid()),
+        [](const std::string& name) -> std::optional<UniqueFd> {
+            UniqueFd fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+            if (!fd && errno == EEXIST) return std::nullopt;
             return fd;
-        }
-        if (errno != EEXIST) break;
-    }
-    return UniqueFd();
+        });
 }
 
 // The process id in a temporary name made by createBeside for the file named base
 // ("<base>.tmp<pid>.<n>"), or 0 when the name is no such name.
 pid_t temporaryOwner(std::string_view name, std::string_view base) {
-    const std::string_view marker = ".tmp";
+    const std::string_view marker = TemporaryMarker;
     if (name.size() <= base.size() + marker.size() || name.substr(0, base.size()) != base ||
         name.substr(base.size(), marker.size()) != marker) {
         return 0;
@@ -136,28 +118,12 @@ FileContents readFileContents(const std::string& path) {
     result.status = ReadStatus::failed;
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return result;
-    if (info.st_size > static_cast<off_t>(MaxReadFileSize)) {
-        result.status = ReadStatus::missing;
-        return result;
-    }
-    std::string bytes;
-    char buffer[16384];
-    for (;;) {
-        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return result;
+    return readOpenedFile(info.st_size, [&fd](char* buffer, std::size_t capacity) {
+        for (;;) {
+            const ssize_t got = ::read(fd.get(), buffer, capacity);
+            if (got >= 0 || errno != EINTR) return static_cast<std::int64_t>(got);
         }
-        if (got == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
-        if (bytes.size() > MaxReadFileSize) {  // grew while it was read
-            result.status = ReadStatus::missing;
-            return result;
-        }
-    }
-    result.status = ReadStatus::read;
-    result.bytes = std::move(bytes);
-    return result;
+    });
 }
 
 bool replaceFileContents(const std::string& path, std::string_view contents,
@@ -170,7 +136,7 @@ bool replaceFileContents(const std::string& path, std::string_view contents,
     if (!exists && errno != ENOENT) return false;
     if (exists && (!S_ISREG(target.st_mode) || !mayWriteInPlace(path, target))) return false;
 
-    PendingFile pending;
+    PendingPath pending([](const std::string& name) { ::unlink(name.c_str()); });
     if (!allowed(ReplaceStep::createTemporary)) return false;
     UniqueFd fd = createBeside(path, pending);
     if (!fd) return false;

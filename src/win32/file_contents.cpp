@@ -4,9 +4,11 @@
 
 #include "placement/file_contents.h"
 
-#include <atomic>
+#include <optional>
 #include <string>
 
+#include "placement/opened_file_read.h"
+#include "placement/pending_file.h"
 #include "win32/unique_handle.h"
 #include "win32/wide_text.h"
 #include "win32/windows_api.h"
@@ -14,39 +16,21 @@
 namespace sousuo {
 namespace {
 
-// Removes the temporary file unless the swap has taken it over.
-class PendingFile {
-public:
-    PendingFile() = default;
-    PendingFile(const PendingFile&) = delete;
-    PendingFile& operator=(const PendingFile&) = delete;
-    ~PendingFile() {
-        if (!path_.empty()) DeleteFileW(path_.c_str());
-    }
-    void own(std::wstring path) { path_ = std::move(path); }
-    const std::wstring& path() const { return path_; }
-    void release() { path_.clear(); }
+using PendingPath = PendingFile<std::wstring>;
 
-private:
-    std::wstring path_;
-};
-
-// A fresh name beside the target; CREATE_NEW makes sure no other file (another instance's
-// pending save included) is ever overwritten.
-win32::UniqueHandle createBeside(const std::wstring& path, PendingFile& pending) {
-    static std::atomic<unsigned> counter{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::wstring name = path + L".tmp" + std::to_wstring(GetCurrentProcessId()) + L"." +
-                            std::to_wstring(counter.fetch_add(1));
-        win32::UniqueHandle file(CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                             FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (file) {
-            pending.own(std::move(name));
+// CREATE_NEW: the name must be new.
+win32::UniqueHandle createBeside(const std::wstring& path, PendingPath& pending) {
+    return pending.createBeside(
+        path, GetCurrentProcessId(),
+        [](const std::wstring& name) -> std::optional<win32::UniqueHandle> {
+            win32::UniqueHandle file(CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr,
+                                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+            const DWORD error = GetLastError();
+            if (!file && (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)) {
+                return std::nullopt;
+            }
             return file;
-        }
-        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) break;
-    }
-    return win32::UniqueHandle();
+        });
 }
 
 bool writeAll(HANDLE file, std::string_view contents) {
@@ -91,25 +75,11 @@ FileContents readFileContents(const std::string& path) {
     if (GetFileType(file.get()) != FILE_TYPE_DISK || !GetFileSizeEx(file.get(), &size)) {
         return result;
     }
-    if (size.QuadPart > static_cast<LONGLONG>(MaxReadFileSize)) {
-        result.status = ReadStatus::missing;
-        return result;
-    }
-    std::string bytes;
-    char buffer[16384];
-    for (;;) {
+    return readOpenedFile(size.QuadPart, [&file](char* buffer, std::size_t capacity) {
         DWORD got = 0;
-        if (!ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr)) return result;
-        if (got == 0) break;
-        bytes.append(buffer, got);
-        if (bytes.size() > MaxReadFileSize) {  // grew while it was read
-            result.status = ReadStatus::missing;
-            return result;
-        }
-    }
-    result.status = ReadStatus::read;
-    result.bytes = std::move(bytes);
-    return result;
+        if (!ReadFile(file.get(), buffer, static_cast<DWORD>(capacity), &got, nullptr)) return -1LL;
+        return static_cast<long long>(got);
+    });
 }
 
 bool replaceFileContents(const std::string& path, std::string_view contents,
@@ -129,7 +99,7 @@ bool replaceFileContents(const std::string& path, std::string_view contents,
         return false;
     }
 
-    PendingFile pending;
+    PendingPath pending([](const std::wstring& name) { DeleteFileW(name.c_str()); });
     if (!allowed(ReplaceStep::createTemporary)) return false;
     win32::UniqueHandle file = createBeside(target, pending);
     if (!file) return false;

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "app/parent_offset.h"
 #include "app/tab_order.h"
 #include "win32/wide_text.h"
 #include "win32/window_class.h"
@@ -123,43 +124,15 @@ void MainWindow::buildControls() {
     }
 }
 
-HWND MainWindow::handleOf(Control control) const {
-    const auto found = handles_.find(control);
-    return found == handles_.end() ? nullptr : found->second;
-}
-
-std::optional<Control> MainWindow::controlOf(HWND handle) const {
-    for (const auto& [control, candidate] : handles_) {
-        if (candidate == handle) return control;
-    }
-    return std::nullopt;
-}
-
-PictureBox* MainWindow::pictureBox(Control control) const {
-    const auto found = pictures_.find(control);
-    return found == pictures_.end() ? nullptr : found->second.get();
-}
-
-Label* MainWindow::label(Control control) const {
-    const auto found = labels_.find(control);
-    return found == labels_.end() ? nullptr : found->second.get();
-}
-
 std::pair<int, int> MainWindow::controlPlace(Control control) const {
     HWND handle = handleOf(control);
     if (handle == nullptr || handle == window_) return {0, 0};
     RECT rect{};
     GetWindowRect(handle, &rect);
     MapWindowPoints(HWND_DESKTOP, window_, reinterpret_cast<POINT*>(&rect), 2);
-    int x = rect.left;
-    int y = rect.top;
-    const ControlLayout& entry = layoutOf(control);
-    if (entry.parent != Control::mainWindow) {
-        const auto [parentLeft, parentTop] = controlPlace(entry.parent);
-        x -= parentLeft;
-        y -= parentTop;
-    }
-    return {x, y};
+    const auto [parentLeft, parentTop] =
+        parentOffset(control, [this](Control parent) { return controlPlace(parent); });
+    return {rect.left - parentLeft, rect.top - parentTop};
 }
 
 std::pair<int, int> MainWindow::controlSize(Control control) const {
@@ -173,13 +146,10 @@ std::pair<int, int> MainWindow::controlSize(Control control) const {
 void MainWindow::placeControl(Control control, int left, int top) {
     HWND handle = handleOf(control);
     if (handle == nullptr || handle == window_) return;
-    const ControlLayout& entry = layoutOf(control);
-    if (entry.parent != Control::mainWindow) {
-        const auto [parentLeft, parentTop] = controlPlace(entry.parent);
-        left += parentLeft;
-        top += parentTop;
-    }
-    SetWindowPos(handle, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const auto [parentLeft, parentTop] =
+        parentOffset(control, [this](Control parent) { return controlPlace(parent); });
+    SetWindowPos(handle, nullptr, left + parentLeft, top + parentTop, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void MainWindow::sizeControl(Control control, int width, int height) {

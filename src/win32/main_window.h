@@ -8,7 +8,10 @@
 #include <optional>
 #include <utility>
 
+#include "app/control_table.h"
 #include "app/events.h"
+#include "app/native_window.h"
+#include "core/desktop.h"
 #include "core/window_layout.h"
 #include "win32/browser/results_view.h"
 #include "win32/label.h"
@@ -16,9 +19,6 @@
 #include "win32/windows_api.h"
 
 namespace sousuo::win32 {
-
-/// Receives every event that runs program code; the program passes it to dispatchEvent.
-using EventSink = std::function<void(Event, const EventArgs&)>;
 
 class MainWindow {
 public:
@@ -34,9 +34,9 @@ public:
     HWND window() const { return window_; }
 
     /// The native window of a control (the window itself for mainWindow); null once destroyed.
-    HWND handleOf(Control control) const;
+    HWND handleOf(Control control) const { return handles_.find(control); }
     /// The control whose native window this is, if any.
-    std::optional<Control> controlOf(HWND handle) const;
+    std::optional<Control> controlOf(HWND handle) const { return handles_.controlOf(handle); }
 
     /// resultsBrowser's view; null once the window is destroyed.
     ResultsView* results() const { return results_.get(); }
@@ -48,8 +48,8 @@ public:
     /// message loop must not dispatch it.
     bool handleDialogKey(const MSG& message);
 
-    PictureBox* pictureBox(Control control) const;
-    Label* label(Control control) const;
+    PictureBox* pictureBox(Control control) const { return pictures_.find(control); }
+    Label* label(Control control) const { return labels_.find(control); }
 
     /// A child control's place relative to its parent, and its size, as laid out now.
     std::pair<int, int> controlPlace(Control control) const;
@@ -79,11 +79,20 @@ private:
 
     EventSink sink_;
     HWND window_ = nullptr;
-    std::map<Control, HWND> handles_;
-    std::map<Control, std::unique_ptr<PictureBox>> pictures_;
-    std::map<Control, std::unique_ptr<Label>> labels_;
+    ControlTable<HWND> handles_;
+    ControlTable<std::unique_ptr<PictureBox>> pictures_;
+    ControlTable<std::unique_ptr<Label>> labels_;
     std::unique_ptr<ResultsView> results_;
     bool destroyReported_ = false;  // the will-be-destroyed event comes at most once
 };
+
+/// The window model's narrow window onto the window that `window` holds (none before it has been
+/// created or once it is gone): each call translates to Win32, the program's Text to UTF-16.
+std::unique_ptr<NativeWindow> makeNativeWindow(const std::unique_ptr<MainWindow>& window);
+
+/// The desktop services on that window: tips, message boxes, links, monitors, the navigations of
+/// the results browser. endProgram hands the end to `finish` on the window thread.
+std::unique_ptr<Desktop> makeDesktop(const std::unique_ptr<MainWindow>& window,
+                                     std::function<void(int)> finish);
 
 }  // namespace sousuo::win32

@@ -8,22 +8,13 @@
 #include <shlobj.h>
 // clang-format on
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
-#include "app/end_sequence.h"
-#include "app/events.h"
-#include "app/window_model.h"
-#include "core/picture_download_thread.h"
-#include "core/program_files.h"
-#include "remote/startup_content_loader.h"
+#include "app/program_skeleton.h"
 #include "win32/browser/browser_emulation.h"
 #include "win32/browser/browser_features.h"
 #include "win32/main_window.h"
 #include "win32/wide_text.h"
-#include "win32/win_desktop.h"
-#include "win32/win_native_window.h"
 #include "win32/window_thread.h"
 #include "win32/wininet_fetcher.h"
 
@@ -42,22 +33,33 @@ std::string userConfigFolder() {
     return folder;
 }
 
-class Program {
+// The Windows side of the program: COM and the common controls, the window, the message loop
+// with the strip's own keys, and the message box. The order of the start, the end and the fatal
+// error are the skeleton's.
+class Program : public ProgramToolkit {
 public:
     [[noreturn]] void run(const Addresses& addresses);
 
-private:
-    [[noreturn]] void finish(int exitCode, EndReason reason = EndReason::normal);
-    [[noreturn]] void reportFatalError(std::string_view utf8Message);
+    void createWindow(EventSink sink) override {
+        mainWindow_ = std::make_unique<MainWindow>(std::move(sink));
+    }
+    void showWindow() override { mainWindow_->show(); }
+    void runLoop() override;
+    void destroyWindow() override {
+        if (mainWindow_) mainWindow_->destroy();
+    }
+    void showErrorBox(const std::string& text, std::string_view title) override {
+        MessageBoxW(nullptr, widen(text, Utf8CodePage).c_str(), widen(title, Utf8CodePage).c_str(),
+                    MB_OK | MB_ICONERROR | MB_TOPMOST);
+    }
 
+private:
     WinInetFetcher fetcher_;
-    WinNativeWindow nativeWindow_;
-    WindowModel window_{nativeWindow_, windowThreadHandOff(),
-                        [this](std::string_view message) { reportFatalError(message); }};
-    WinDesktop desktop_{[this](int exitCode) { finish(exitCode); }};
-    PictureDownloadThread pictures_{fetcher_, window_};
-    AppContext context_{window_, desktop_, fetcher_, pictures_};
     std::unique_ptr<MainWindow> mainWindow_;
+    std::unique_ptr<NativeWindow> nativeWindow_ = makeNativeWindow(mainWindow_);
+    std::unique_ptr<Desktop> desktop_ =
+        makeDesktop(mainWindow_, [this](int exitCode) { skeleton_.finish(exitCode); });
+    ProgramSkeleton skeleton_{*this, *nativeWindow_, *desktop_, fetcher_};
 };
 
 void Program::run(const Addresses& addresses) {
@@ -69,29 +71,17 @@ void Program::run(const Addresses& addresses) {
     (void)ole;
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
-    if (!markWindowThread()) reportFatalError(MainWindowLoadFailed);
+    if (!markWindowThread()) skeleton_.reportFatalError(MainWindowLoadFailed);
 
     // Pages of the results browser open in the engine's standards mode, with the engine's own
     // protections on (before the control is first created).
     setBrowserEmulation();
     setLocalMachineLockdown();
     enableProcessFeatures();
-    context_.addresses = addresses;
-    context_.runDirectory = runDirectory();
-    context_.userConfigDir = userConfigFolder();
-    context_.startStartupWorker = [this] { startStartupWorker(context_); };
+    skeleton_.run({.addresses = addresses, .userConfigDir = userConfigFolder()});
+}
 
-    mainWindow_ = std::make_unique<MainWindow>(
-        [this](Event event, const EventArgs& args) { dispatchEvent(context_, event, args); });
-    if (!mainWindow_->alive()) reportFatalError(MainWindowLoadFailed);
-    nativeWindow_.attach(mainWindow_.get());
-    desktop_.attach(mainWindow_.get());
-
-    // The created event runs while the window is still hidden, so a restored place is in effect
-    // when the window is first shown.
-    dispatchEvent(context_, Event::created);
-    if (mainWindow_->alive()) mainWindow_->show();
-
+void Program::runLoop() {
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         // The page's keys (Tab, arrows, copying, Backspace) go to the browser control first;
@@ -102,33 +92,12 @@ void Program::run(const Addresses& addresses) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-    finish(0);
-}
-
-void Program::finish(int exitCode, EndReason reason) {
-    // A picture still downloading is forgotten, not waited for: the process ends below.
-    pictures_.stop();
-    runEndSequence(context_, reason, [this] {
-        if (mainWindow_) mainWindow_->destroy();
-    });
-    std::fflush(stdout);
-    std::fflush(stderr);
-    // _exit: no static destructors run that a still-running start-up worker could touch.
-    _exit(exitCode & 0xFF);
-}
-
-void Program::reportFatalError(std::string_view utf8Message) {
-    context_.endInProgress.fetch_add(1);
-    const std::string text = fatalErrorText(0, utf8Message);
-    MessageBoxW(nullptr, widen(text, Utf8CodePage).c_str(),
-                widen(FatalErrorTitle, Utf8CodePage).c_str(), MB_OK | MB_ICONERROR | MB_TOPMOST);
-    finish(FatalExitCode, EndReason::fatalError);
 }
 
 }  // namespace
 
 void runProgram(const Addresses& addresses) {
-    // Lives until the process ends: the program always leaves through _exit.
+    // Lives until the process ends: the program never returns from run().
     static Program program;
     program.run(addresses);
 }

@@ -1,8 +1,18 @@
+// The desktop services on Windows: hover tips, message boxes, opening links, the monitors and the
+// end of the program, and the navigations of the results browser.
+
 #include "win32/win_desktop.h"
 
+#include "win32/windows_api.h"
+// clang-format off
 #include <commctrl.h>
 #include <shellapi.h>
+// clang-format on
 
+#include <functional>
+
+#include "app/window_desktop.h"
+#include "win32/main_window.h"
 #include "win32/wide_text.h"
 #include "win32/window_thread.h"
 
@@ -27,19 +37,40 @@ struct MonitorListing {
 
 BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
     auto& listing = *reinterpret_cast<MonitorListing*>(data);
-    auto& areas = listing.areas;
     MONITORINFO info{};
     info.cbSize = sizeof info;
     if (!GetMonitorInfoW(monitor, &info)) return TRUE;
     const RECT& r = listing.workAreas ? info.rcWork : info.rcMonitor;
-    const ScreenRect rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
-    if ((info.dwFlags & MONITORINFOF_PRIMARY) != 0) {
-        areas.insert(areas.begin(), rect);
-    } else {
-        areas.push_back(rect);
-    }
+    addMonitorArea(listing.areas, {r.left, r.top, r.right - r.left, r.bottom - r.top},
+                   (info.dwFlags & MONITORINFOF_PRIMARY) != 0);
     return TRUE;
 }
+
+class WinDesktop : public WindowDesktop<MainWindow> {
+public:
+    using WindowDesktop::WindowDesktop;
+
+    void navigateBrowser(const Text& address) override {
+        MainWindow* window = liveWindow();
+        if (window && window->results()) window->results()->navigate(wideOf(address));
+    }
+    bool createTipWindow(bool balloon) override;
+    void addTipTool(std::intptr_t controlHandle, const Text& text, bool centred) override;
+    void showMessageBox(const Text& text, const Text& title) override {
+        // No owner: the strip stays usable while the box is open; the calling thread waits until
+        // the user closes it (the box runs its own message loop, on whichever thread asked).
+        MessageBoxW(nullptr, wideOf(text).c_str(), wideOf(title).c_str(),
+                    MB_OK | MB_TOPMOST | MB_SETFOREGROUND);
+    }
+    bool openUri(const std::string& uri) override;
+    std::vector<ScreenRect> monitors() override { return listMonitors(false); }
+    std::vector<ScreenRect> workAreas() override { return listMonitors(true); }
+
+private:
+    std::vector<ScreenRect> listMonitors(bool workAreas);
+
+    HWND tips_ = nullptr;
+};
 
 }  // namespace
 
@@ -47,17 +78,12 @@ bool openableByShell(const std::string& uri) {
     return startsWithNoCase(uri, "http://") || startsWithNoCase(uri, "https://");
 }
 
-void WinDesktop::navigateBrowser(const Text& address) {
-    if (window_ == nullptr || !window_->alive() || window_->results() == nullptr) return;
-    window_->results()->navigate(wideOf(address));
-}
-
 bool WinDesktop::createTipWindow(bool balloon) {
     if (tips_ != nullptr) return true;
     tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                             WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP | (balloon ? TTS_BALLOON : 0),
                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                            window_ != nullptr ? window_->window() : nullptr, nullptr,
+                            window_ ? window_->window() : nullptr, nullptr,
                             GetModuleHandleW(nullptr), nullptr);
     if (tips_ == nullptr) return false;
     SendMessageW(tips_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
@@ -66,7 +92,7 @@ bool WinDesktop::createTipWindow(bool balloon) {
     // the work area of the strip's monitor (without a width it would not break at all).
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    HWND owner = window_ != nullptr ? window_->window() : nullptr;
+    HWND owner = window_ ? window_->window() : nullptr;
     if (GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
         SendMessageW(tips_, TTM_SETMAXTIPWIDTH, 0, monitor.rcWork.right - monitor.rcWork.left);
     }
@@ -74,9 +100,10 @@ bool WinDesktop::createTipWindow(bool balloon) {
 }
 
 void WinDesktop::addTipTool(std::intptr_t controlHandle, const Text& text, bool centred) {
-    if (tips_ == nullptr || window_ == nullptr || !window_->alive()) return;
+    MainWindow* window = liveWindow();
     HWND control = reinterpret_cast<HWND>(controlHandle);
-    if (!window_->controlOf(control)) return;  // not one of our controls: no tool
+    if (tips_ == nullptr || !window || !window->controlOf(control))
+        return;  // not one of our controls: no tool
     std::wstring wide = wideOf(text);
     TOOLINFOW tool{};
     tool.cbSize = sizeof tool;
@@ -85,13 +112,6 @@ void WinDesktop::addTipTool(std::intptr_t controlHandle, const Text& text, bool 
     tool.uId = reinterpret_cast<UINT_PTR>(control);
     tool.lpszText = wide.data();  // copied by the tip window
     SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-}
-
-void WinDesktop::showMessageBox(const Text& text, const Text& title) {
-    // No owner: the strip stays usable while the box is open; the calling thread waits until the
-    // user closes it (the box runs its own message loop, on whichever thread asked for it).
-    MessageBoxW(nullptr, wideOf(text).c_str(), wideOf(title).c_str(),
-                MB_OK | MB_TOPMOST | MB_SETFOREGROUND);
 }
 
 bool WinDesktop::openUri(const std::string& uri) {
@@ -106,10 +126,6 @@ bool WinDesktop::openUri(const std::string& uri) {
     return opened;
 }
 
-std::vector<ScreenRect> WinDesktop::monitors() { return listMonitors(false); }
-
-std::vector<ScreenRect> WinDesktop::workAreas() { return listMonitors(true); }
-
 std::vector<ScreenRect> WinDesktop::listMonitors(bool workAreas) {
     MonitorListing listing;
     listing.workAreas = workAreas;
@@ -119,6 +135,9 @@ std::vector<ScreenRect> WinDesktop::listMonitors(bool workAreas) {
     return listing.areas;
 }
 
-void WinDesktop::endProgram(int exitCode) { endOnWindowThread(finish_, exitCode); }
+std::unique_ptr<Desktop> makeDesktop(const std::unique_ptr<MainWindow>& window,
+                                     std::function<void(int)> finish) {
+    return std::make_unique<WinDesktop>(window, std::move(finish));
+}
 
 }  // namespace sousuo::win32

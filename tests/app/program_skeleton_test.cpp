@@ -1,0 +1,142 @@
+// The program's life on a toolkit that writes what it is asked to do to stderr. The skeleton ends
+// the process, so each case runs in a death test and reads the order back from stderr.
+
+#include "app/program_skeleton.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+#include "app/forwarding_native_window.h"
+#include "core/window_thread.h"
+#include "fake_window.h"
+
+namespace sousuo {
+namespace {
+
+void say(const char* step) {
+    std::fputs(step, stderr);
+    std::fputs(", ", stderr);
+}
+
+// What the native window acts on: alive once created, unless the creation is to fail.
+struct ToyWindow {
+    bool alive() const { return true; }
+    std::intptr_t handleOf(Control control) const {
+        return static_cast<std::intptr_t>(control) + 1;
+    }
+    std::pair<int, int> windowSize() const { return size; }
+    std::pair<int, int> controlPlace(Control) const { return {}; }
+    void placeControl(Control, int, int) {}
+    void sizeControl(Control, int, int) {}
+    struct Box {
+        int displayMode() const { return 0; }
+        void setDisplayMode(int) {}
+    } box;
+    Box* pictureBox(Control) { return &box; }
+    std::pair<int, int> size{0, 0};
+};
+
+class ToyNativeWindow : public ForwardingNativeWindow<ToyWindow> {
+public:
+    using ForwardingNativeWindow::ForwardingNativeWindow;
+    std::pair<int, int> windowPlace() override { return {}; }
+    void moveWindow(int, int) override {}
+    void setWindowWidth(int width) override { window_->size.first = width; }
+    void setWindowHeight(int height) override { window_->size.second = height; }
+    std::pair<int, int> controlSize(Control) override { return {}; }
+    bool visible(Control) override { return true; }
+    void setVisible(Control, bool) override {}
+    bool enabled(Control) override { return true; }
+    void setEnabled(Control, bool) override {}
+    void setWindowTitle(const Text&) override {}
+    Text labelCaption(Control) override { return {}; }
+    void setLabelCaption(Control, const Text&) override {}
+    Text editText() override { return {}; }
+    void setEditText(const Text&) override {}
+    void showPicture(Control, const Bytes&) override {}
+    std::intptr_t beginCaptionDrag(std::intptr_t) override { return 0; }
+};
+
+class ToyToolkit : public ProgramToolkit {
+public:
+    bool windowCanBeMade = true;
+    std::function<void()> loop;
+
+    void createWindow(EventSink) override {
+        say("create");
+        if (windowCanBeMade) window = std::make_unique<ToyWindow>();
+    }
+    void showWindow() override { say("show"); }
+    void runLoop() override {
+        say("loop");
+        loop();
+    }
+    void destroyWindow() override {
+        say(window ? "destroy" : "nothing to destroy");
+        window.reset();
+        say(context->texts.lastStatusText.empty() ? "texts released" : "texts kept");
+    }
+    void showErrorBox(const std::string& text, std::string_view title) override {
+        const bool named = text.find(MainWindowLoadFailed) != std::string::npos;
+        say(title == FatalErrorTitle && named ? "error box naming the failure" : "other box");
+    }
+
+    std::unique_ptr<ToyWindow> window;
+    const AppContext* context = nullptr;
+};
+
+class ProgramSkeletonTest : public ::testing::Test {
+protected:
+    ProgramSkeletonTest() {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        toolkit.context = &skeleton.context();
+    }
+
+    // Runs the program in this (child) process with a start-up worker that only says so.
+    [[noreturn]] void runProgram(std::function<void()> loop = [] {}) {
+        startWindowThread([] {});
+        toolkit.loop = [this, loop] {
+            skeleton.context().texts.lastStatusText = "status";
+            loop();
+        };
+        skeleton.context().startStartupWorker = [] { say("worker"); };
+        skeleton.run({.addresses = {testing::TestContentBase, testing::TestSearchPrefix},
+                      .userConfigDir = {}});
+    }
+
+    testing::EventLog log;
+    ToyToolkit toolkit;
+    ToyNativeWindow native{toolkit.window};
+    testing::FakeDesktop desktop{log};
+    testing::FakeFetcher fetcher{log};
+    ProgramSkeleton skeleton{toolkit, native, desktop, fetcher};
+};
+
+TEST_F(ProgramSkeletonTest, StartsHiddenShowsRunsTheLoopAndEndsWithZero) {
+    // The created event (the worker's start) comes before the window is shown.
+    EXPECT_EXIT(runProgram(), ::testing::ExitedWithCode(0),
+                "^create, worker, show, loop, destroy, texts released, $");
+}
+
+TEST_F(ProgramSkeletonTest, EndsWithTheLowEightBitsOfTheCode) {
+    EXPECT_EXIT(runProgram([this] { skeleton.finish(0x102); }), ::testing::ExitedWithCode(2),
+                "loop, destroy, texts released, $");
+}
+
+TEST_F(ProgramSkeletonTest, WindowThatCannotBeMadeIsAFatalError) {
+    toolkit.windowCanBeMade = false;
+    EXPECT_EXIT(runProgram(), ::testing::ExitedWithCode(FatalExitCode & 0xFF),
+                "^create, error box naming the failure, nothing to destroy, texts released, $");
+}
+
+TEST_F(ProgramSkeletonTest, FatalErrorShowsItsBoxAndKeepsTheTexts) {
+    EXPECT_EXIT(runProgram([this] { skeleton.reportFatalError(MainWindowLoadFailed); }),
+                ::testing::ExitedWithCode(FatalExitCode & 0xFF),
+                "loop, error box naming the failure, destroy, texts kept, $");
+}
+
+}  // namespace
+}  // namespace sousuo
