@@ -1,5 +1,7 @@
 #include "gtk/gtk_native_window.h"
 
+#include <utility>
+
 #include "core/charset.h"
 #include "gtk/window_thread.h"
 
@@ -51,8 +53,8 @@ void GtkNativeWindow::setEditText(const Text& text) {
     gtk_entry_set_text(window_->queryEdit(), toUtf8(text).c_str());
 }
 
-void GtkNativeWindow::showPicture(Control pictureBox, const Bytes& picture) {
-    window_->pictureBox(pictureBox)->setPicture(picture);
+void GtkNativeWindow::showPicture(Control pictureBox, Picture picture) {
+    window_->pictureBox(pictureBox)->setPicture(std::move(picture));
 }
 int GtkNativeWindow::displayMode(Control pictureBox) {
     return window_->pictureBox(pictureBox)->displayMode();

@@ -37,7 +37,7 @@ public:
     Text editText() override;
     void setEditText(const Text& text) override;
 
-    void showPicture(Control pictureBox, const Bytes& picture) override;
+    void showPicture(Control pictureBox, Picture picture) override;
     int displayMode(Control pictureBox) override;
     void setDisplayMode(Control pictureBox, int mode) override;
 

@@ -47,14 +47,11 @@ PictureBox::~PictureBox() {
     }
 }
 
-void PictureBox::setPicture(const Bytes& bytes) {
+void PictureBox::setPicture(Picture picture) {
     KillTimer(window_, FrameTimer);
-    frames_.clear();
+    frames_ = std::move(picture.frames);
     current_ = 0;
-    if (std::optional<Picture> picture = decodePicture(bytes)) {
-        frames_ = std::move(picture->frames);
-        for (PictureFrame& frame : frames_) toPremultipliedBgra(frame);
-    }
+    for (PictureFrame& frame : frames_) toPremultipliedBgra(frame);
     scheduleNextFrame();
     InvalidateRect(window_, nullptr, TRUE);
 }

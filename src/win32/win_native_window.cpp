@@ -1,6 +1,7 @@
 #include "win32/win_native_window.h"
 
 #include <string>
+#include <utility>
 
 #include "win32/wide_text.h"
 #include "win32/window_thread.h"
@@ -67,8 +68,8 @@ void WinNativeWindow::setEditText(const Text& text) {
     SetWindowTextW(window_->handleOf(Control::queryEdit), widen(text, gb18030CodePage()).c_str());
 }
 
-void WinNativeWindow::showPicture(Control pictureBox, const Bytes& picture) {
-    window_->pictureBox(pictureBox)->setPicture(picture);
+void WinNativeWindow::showPicture(Control pictureBox, Picture picture) {
+    window_->pictureBox(pictureBox)->setPicture(std::move(picture));
 }
 int WinNativeWindow::displayMode(Control pictureBox) {
     return window_->pictureBox(pictureBox)->displayMode();
