@@ -1,6 +1,7 @@
 #include "gtk/picture_box.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/window_access.h"
 #include "gtk/control_area.h"

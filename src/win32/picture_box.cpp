@@ -1,6 +1,7 @@
 #include "win32/picture_box.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/window_access.h"
 #include "pictures/picture_layout.h"
