@@ -9,6 +9,7 @@
 
 #include "core/controls.h"
 #include "core/text.h"
+#include "pictures/picture.h"
 
 namespace sousuo {
 
@@ -45,9 +46,10 @@ public:
     virtual Text editText() = 0;
     virtual void setEditText(const Text& text) = 0;
 
-    /// Shows the picture's bytes in the picture box (the empty buffer, or bytes that are no
-    /// picture, clear it).
-    virtual void showPicture(Control pictureBox, const Bytes& picture) = 0;
+    /// Shows the decoded picture in the picture box, in place of the one it had; a picture
+    /// without frames leaves the box bare. The model decodes before the hand-off, so the window
+    /// thread never decodes.
+    virtual void showPicture(Control pictureBox, Picture picture) = 0;
     virtual int displayMode(Control pictureBox) = 0;
     virtual void setDisplayMode(Control pictureBox, int mode) = 0;
 

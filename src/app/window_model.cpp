@@ -7,6 +7,7 @@
 
 #include "app/end_sequence.h"
 #include "core/window_layout.h"
+#include "pictures/picture.h"
 
 namespace sousuo {
 namespace {
@@ -100,10 +101,15 @@ void writeEditText(const Target& t, const PropertyValue& value) {
     t.native.setEditText(textValue(value));
 }
 
+// Runs on the calling thread, before the hand-off. Bytes that do not decode give a picture
+// without frames, which leaves the box bare.
+Picture decodeWritten(const PropertyValue& value) {
+    const auto* bytes = std::get_if<Bytes>(&value);
+    return bytes ? decodePicture(*bytes).value_or(Picture{}) : Picture{};
+}
 void writePicture(const Target& t, const PropertyValue& value) {
-    Bytes bytes = bytesValue(value);
-    t.native.showPicture(t.control, bytes);
-    store(t, std::move(bytes));
+    t.native.showPicture(t.control, std::move(*t.decoded));
+    store(t, bytesValue(value));
 }
 PropertyValue readDisplayMode(const Target& t) {
     return std::int32_t{t.native.displayMode(t.control)};
@@ -129,6 +135,9 @@ struct PropertyRow {
     int index;
     PropertyValue (*read)(const Target&);
     void (*write)(const Target&, const PropertyValue&);
+    // What a write works out on the calling thread before the hand-off; write finds it as the
+    // target's decoded picture.
+    Picture (*decode)(const PropertyValue&) = nullptr;
 };
 
 // The first row that matches the control's kind and the index serves it; a property no row names
@@ -151,7 +160,7 @@ constexpr PropertyRow PropertyRows[] = {
     {ControlKind::editBox, prop::text, readEditText, writeEditText},
     {ControlKind::pictureBox, prop::border, readStoredNumber, writeBorder},
     {ControlKind::pictureBox, prop::backColour, readBackColour, writeStored},
-    {ControlKind::pictureBox, prop::picture, readStoredBytes, writePicture},
+    {ControlKind::pictureBox, prop::picture, readStoredBytes, writePicture, decodeWritten},
     {ControlKind::pictureBox, prop::displayMode, readDisplayMode, writeDisplayMode},
 };
 
@@ -189,9 +198,13 @@ PropertyValue WindowModel::readProperty(Control control, int index) {
 }
 
 void WindowModel::writeProperty(Control control, int index, const PropertyValue& value) {
+    const PropertyRow& row = rowFor(control, index);
+    // A picture is decoded here, on the thread that writes it (the start-up worker, the picture
+    // thread), and its frames are moved to the window thread, which only shows them.
+    Picture decoded = row.decode ? row.decode(value) : Picture{};
     handOff_.runOnWindowThread([&] {
         if (!usable(control, {}, index >= prop::caption)) return;
-        rowFor(control, index).write(Target{native_, stored_, control, index}, value);
+        row.write(Target{native_, stored_, control, index, &decoded}, value);
     });
 }
 

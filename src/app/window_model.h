@@ -11,6 +11,7 @@
 
 #include "app/native_window.h"
 #include "core/window_access.h"
+#include "pictures/picture.h"
 
 namespace sousuo {
 
@@ -24,7 +25,8 @@ public:
 
     /// Any thread: calls from other threads are handed to the window thread and wait for it; a
     /// call that arrives after the window is gone is dropped there (a read gives 0). On the window
-    /// thread, access to a window or control that is gone is a fatal error.
+    /// thread, access to a window or control that is gone is a fatal error. A picture written is
+    /// decoded on the calling thread, before the hand-off.
     PropertyValue readProperty(Control control, int index) override;
     void writeProperty(Control control, int index, const PropertyValue& value) override;
     std::intptr_t windowHandleOf(Control control) override;
@@ -32,12 +34,14 @@ public:
                                 std::intptr_t second) override;
 
     /// What the property rules act on: the native window and the properties the toolkits do not
-    /// hold (tags, pointers, borders, colours, the pictures' bytes, the window's caption).
+    /// hold (tags, pointers, borders, colours, the pictures' bytes, the window's caption); for a
+    /// picture write, the picture decoded before the hand-off.
     struct Target {
         NativeWindow& native;
         std::map<std::pair<Control, int>, PropertyValue>& stored;
         Control control;
         int index;
+        Picture* decoded = nullptr;
     };
 
 private:

@@ -1,7 +1,7 @@
 #pragma once
 // The program's picture downloads: one thread that downloads the pictures one after another, in
-// the order asked for, and writes each through the property-access interface (which hands the
-// write to the window thread and waits for it there).
+// the order asked for, and writes each through the property-access interface (which decodes the
+// picture on this thread, then hands the frames to the window thread and waits for it there).
 
 #include <condition_variable>
 #include <deque>

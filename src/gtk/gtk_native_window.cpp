@@ -1,6 +1,8 @@
 // The strip's GTK window as the window model sees it: each call translates to GTK (and the
 // program's Text to UTF-8 and back).
 
+#include <utility>
+
 #include "app/forwarding_native_window.h"
 #include "core/charset.h"
 #include "gtk/main_window.h"
@@ -48,8 +50,8 @@ public:
         gtk_entry_set_text(window_->queryEdit(), toUtf8(text).c_str());
     }
 
-    void showPicture(Control pictureBox, const Bytes& picture) override {
-        window_->pictureBox(pictureBox)->setPicture(picture);
+    void showPicture(Control pictureBox, Picture picture) override {
+        window_->pictureBox(pictureBox)->setPicture(std::move(picture));
     }
 
     std::intptr_t beginCaptionDrag(std::intptr_t /*second*/) override;

@@ -1,6 +1,7 @@
 #include "gtk/picture_box.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/window_access.h"
 #include "gtk/control_area.h"
@@ -52,22 +53,20 @@ PictureBox::PictureBox(int width, int height)
 
 PictureBox::~PictureBox() { stopAnimation(); }
 
-void PictureBox::setPicture(const Bytes& bytes) {
+void PictureBox::setPicture(Picture picture) {
     stopAnimation();
     frames_.clear();
     delays_.clear();
     current_ = 0;
-    if (std::optional<Picture> picture = decodePicture(bytes)) {
-        for (const PictureFrame& frame : picture->frames) {
-            Surface surface(surfaceFromFrame(frame));
-            if (!surface) {
-                frames_.clear();
-                delays_.clear();
-                break;
-            }
-            frames_.push_back(std::move(surface));
-            delays_.push_back(frame.delayMs);
+    for (const PictureFrame& frame : picture.frames) {
+        Surface surface(surfaceFromFrame(frame));
+        if (!surface) {
+            frames_.clear();
+            delays_.clear();
+            break;
         }
+        frames_.push_back(std::move(surface));
+        delays_.push_back(frame.delayMs);
     }
     scheduleNextFrame();
     gtk_widget_queue_draw(widget_);

@@ -8,7 +8,6 @@
 #include <memory>
 #include <vector>
 
-#include "core/text.h"
 #include "pictures/picture.h"
 
 namespace sousuo::gtk {
@@ -22,8 +21,9 @@ public:
 
     GtkWidget* widget() const { return widget_; }
 
-    /// Decodes the bytes and shows them; anything that does not decode leaves the box bare.
-    void setPicture(const Bytes& bytes);
+    /// Shows the decoded picture in place of the one before; a picture without frames leaves
+    /// the box bare.
+    void setPicture(Picture picture);
     /// 0 natural size at the top-left, 1 stretched over the box, 2 centred and shrunk to fit.
     void setDisplayMode(int mode);
     int displayMode() const { return mode_; }

@@ -16,10 +16,10 @@
 namespace sousuo {
 namespace {
 
-// The program decodes on the window thread (the worker's picture writes are handed to it), but
-// decodePicture promises any thread. gdk-pixbuf loads its modules lazily and does not promise
-// that every module may run on two threads at once, so one decode runs at a time; pictures are
-// small and the wait is short.
+// The program decodes on the thread that writes a picture, before the write is handed to the
+// window thread: the start-up worker and the picture thread may decode at the same time.
+// gdk-pixbuf loads its modules lazily and does not promise that every module may run on two
+// threads at once, so one decode runs at a time; pictures are small and the wait is short.
 std::mutex& pixbufLock() {
     static std::mutex lock;
     return lock;

@@ -1,6 +1,7 @@
 #include "win32/picture_box.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/window_access.h"
 #include "pictures/picture_layout.h"
@@ -47,14 +48,11 @@ PictureBox::~PictureBox() {
     }
 }
 
-void PictureBox::setPicture(const Bytes& bytes) {
+void PictureBox::setPicture(Picture picture) {
     KillTimer(window_, FrameTimer);
-    frames_.clear();
+    frames_ = std::move(picture.frames);
     current_ = 0;
-    if (std::optional<Picture> picture = decodePicture(bytes)) {
-        frames_ = std::move(picture->frames);
-        for (PictureFrame& frame : frames_) toPremultipliedBgra(frame);
-    }
+    for (PictureFrame& frame : frames_) toPremultipliedBgra(frame);
     scheduleNextFrame();
     InvalidateRect(window_, nullptr, TRUE);
 }

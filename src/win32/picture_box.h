@@ -5,7 +5,6 @@
 #include <functional>
 #include <vector>
 
-#include "core/text.h"
 #include "pictures/picture.h"
 #include "win32/windows_api.h"
 
@@ -23,8 +22,9 @@ public:
 
     HWND handle() const { return window_; }
 
-    /// Decodes the bytes and shows them; anything that does not decode leaves the box bare.
-    void setPicture(const Bytes& bytes);
+    /// Shows the decoded picture in place of the one before; a picture without frames leaves
+    /// the box bare.
+    void setPicture(Picture picture);
     /// 0 natural size at the top-left, 1 stretched over the box, 2 centred and shrunk to fit.
     void setDisplayMode(int mode);
     int displayMode() const { return mode_; }

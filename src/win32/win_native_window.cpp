@@ -2,6 +2,7 @@
 // program's Text to UTF-16 and back).
 
 #include <string>
+#include <utility>
 
 #include "app/forwarding_native_window.h"
 #include "win32/main_window.h"
@@ -72,8 +73,8 @@ public:
                        widen(text, gb18030CodePage()).c_str());
     }
 
-    void showPicture(Control pictureBox, const Bytes& picture) override {
-        window_->pictureBox(pictureBox)->setPicture(picture);
+    void showPicture(Control pictureBox, Picture picture) override {
+        window_->pictureBox(pictureBox)->setPicture(std::move(picture));
     }
 
     std::intptr_t beginCaptionDrag(std::intptr_t second) override {

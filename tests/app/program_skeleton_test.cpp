@@ -56,7 +56,7 @@ public:
     void setLabelCaption(Control, const Text&) override {}
     Text editText() override { return {}; }
     void setEditText(const Text&) override {}
-    void showPicture(Control, const Bytes&) override {}
+    void showPicture(Control, Picture) override {}
     std::intptr_t beginCaptionDrag(std::intptr_t) override { return 0; }
 };
 

@@ -4,9 +4,11 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/end_sequence.h"
+#include "picture_fixtures.h"
 
 namespace sousuo {
 namespace {
@@ -22,6 +24,7 @@ public:
     std::map<Control, std::pair<int, int>> sizes;
     Text title, caption, edit;
     int mode = 0;
+    Picture picture;  // the last one shown
     std::vector<std::string> calls;
 
     FakeNativeWindow() {
@@ -70,8 +73,10 @@ public:
     void setLabelCaption(Control, const Text& text) override { caption = text; }
     Text editText() override { return edit; }
     void setEditText(const Text& text) override { edit = text; }
-    void showPicture(Control, const Bytes& picture) override {
-        calls.push_back("picture " + std::to_string(picture.size()));
+    void showPicture(Control, Picture shown) override {
+        calls.push_back("picture " + std::to_string(shown.width()) + "x" +
+                        std::to_string(shown.height()) + " " + std::to_string(shown.frames.size()));
+        picture = std::move(shown);
     }
     int displayMode(Control) override { return mode; }
     void setDisplayMode(Control, int value) override {
@@ -230,6 +235,46 @@ TEST(WindowModel, AccessToAMissingWindowIsFatalOnTheWindowThreadAndDroppedElsewh
     EXPECT_EQ(m.model.sendMessageTo(Control::closeButton, NonClientLeftDown, CaptionHit, 0), 0);
     EXPECT_EQ(m.fatalErrors,
               (std::vector<std::string>{std::string(ControlMissing), std::string(ControlMissing)}));
+}
+
+// The start-up worker and the picture thread write pictures from their own threads: the model
+// decodes there, and the window thread is handed frames to show.
+TEST(WindowModel, APictureWrittenFromAnotherThreadReachesTheNativeWindowDecoded) {
+    for (const testing::GoodPicture& good : testing::GoodPictures) {
+        Model m;
+        m.callerOnWindowThread = false;
+        const Bytes bytes = testing::pictureFixture(good.name);
+        m.model.writeProperty(Control::closeButton, prop::picture, bytes);
+        EXPECT_EQ(m.native.calls, std::vector<std::string>{"picture 16x8 1"}) << good.name;
+        ASSERT_EQ(m.native.picture.frames.size(), 1u) << good.name;
+        EXPECT_NEAR(m.native.picture.frames[0].rgba[0], good.left.r, good.tolerance) << good.name;
+        EXPECT_EQ(m.model.readProperty(Control::closeButton, prop::picture), PropertyValue{bytes});
+        EXPECT_EQ(m.handOffs, 2);
+    }
+    Model m;
+    m.model.writeProperty(Control::searchButton, prop::picture,
+                          testing::pictureFixture("anim.gif"));
+    ASSERT_GT(m.native.picture.frames.size(), 1u);
+    EXPECT_GT(m.native.picture.frames[0].delayMs, 0);
+}
+
+// Bytes that are no picture clear the box, as the empty buffer does; the native window gets the
+// empty picture, never the bytes, and a read still gives back what was written.
+TEST(WindowModel, BytesThatDoNotDecodeLeaveTheBoxBare) {
+    std::vector<Bytes> written{Bytes(), bytesOf("<html><body>404 Not Found</body></html>")};
+    for (const char* name : testing::BrokenPictures)
+        written.push_back(testing::pictureFixture(name));
+    written.push_back(testing::pictureFixture("huge.png"));  // more pixels than a picture may have
+    for (const Bytes& bytes : written) {
+        Model m;
+        m.callerOnWindowThread = false;
+        m.model.writeProperty(Control::searchButton, prop::picture,
+                              testing::pictureFixture("split.png"));
+        m.model.writeProperty(Control::searchButton, prop::picture, bytes);
+        EXPECT_EQ(m.native.calls, (std::vector<std::string>{"picture 16x8 1", "picture 0x0 0"}))
+            << bytes.size() << " bytes";
+        EXPECT_EQ(m.model.readProperty(Control::searchButton, prop::picture), PropertyValue{bytes});
+    }
 }
 
 TEST(WindowModel, OnlyTheCaptionPressOnTheWindowDrags) {

@@ -7,9 +7,7 @@
 #include <gtk/gtk.h>
 
 #include <array>
-#include <iterator>
 #include <string>
-#include <vector>
 
 #include "picture_fixtures.h"
 
@@ -19,7 +17,10 @@ namespace {
 using Rgba = std::array<int, 4>;
 constexpr Rgba Bare{0, 0, 0, 0};  // nothing drawn: the window's background would show
 
-Bytes fixture(const std::string& name) { return testing::pictureFixture(name); }
+// The box is handed pictures decoded elsewhere (the window model decodes before the hand-off).
+Picture fixture(const std::string& name) {
+    return decodePicture(testing::pictureFixture(name)).value_or(Picture{});
+}
 
 Rgba colour(const testing::Rgba& c) { return {c.r, c.g, c.b, c.a}; }
 
@@ -124,19 +125,14 @@ TEST(PictureBoxScreen, ALargerPictureShrinksToFitInModeTwo) {
     EXPECT_TRUE(near(shown.pixel(1, 5), Bare));
 }
 
-TEST(PictureBoxScreen, BrokenPicturesLeaveTheBoxBare) {
-    std::vector<const char*> broken(std::begin(testing::BrokenPictures),
-                                    std::end(testing::BrokenPictures));
-    broken.push_back("huge.png");
-    for (const char* name : broken) {
-        SCOPED_TRACE(name);
-        ShownBox shown(24, 26);
-        shown.box().setDisplayMode(1);
-        shown.box().setPicture(fixture("split.bmp"));
-        shown.box().setPicture(fixture(name));  // replaces the good one
-        EXPECT_EQ(shown.box().frameCount(), 0u);
-        EXPECT_TRUE(near(shown.pixel(2, 2), Bare));
-    }
+// What bytes that do not decode come to (tests/app/window_model_test.cpp).
+TEST(PictureBoxScreen, APictureWithoutFramesLeavesTheBoxBare) {
+    ShownBox shown(24, 26);
+    shown.box().setDisplayMode(1);
+    shown.box().setPicture(fixture("split.bmp"));
+    shown.box().setPicture(Picture{});  // replaces the good one
+    EXPECT_EQ(shown.box().frameCount(), 0u);
+    EXPECT_TRUE(near(shown.pixel(2, 2), Bare));
 }
 
 TEST(PictureBoxScreen, AnAnimationChangesWhatTheBoxShows) {
