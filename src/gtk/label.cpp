@@ -58,6 +58,48 @@ gboolean Label::onDraw(GtkWidget*, cairo_t* cr, gpointer self) {
     return FALSE;
 }
 
+Label::Layout Label::layout(const std::string& caption) const {
+    // No character is narrower than a pixel, so the label never shows more characters than it
+    // has pixels: a centred line shows the middle of at most twice its width, a wrapped text the
+    // start of at most its area. A huge caption is cut to that before it is laid out.
+    const std::size_t width = static_cast<std::size_t>(width_);
+    const std::size_t height = static_cast<std::size_t>(height_);
+    const std::string shown(style_.centred
+                                ? characterWindow(caption, 2 * width, KeptPart::middle)
+                                : characterWindow(caption, width * height, KeptPart::start));
+    const bool broken = style_.charactersPerLine > 0;
+    const std::string text = brokenEvery<char>(shown, style_.charactersPerLine, "\n");
+    Layout laid{GObjectPtr<PangoLayout>(gtk_widget_create_pango_layout(widget_, text.c_str()))};
+    PangoLayout* layout = laid.layout.get();
+    if (!style_.font.empty()) {
+        PangoFontDescription* font =
+            pango_font_description_from_string(std::string(style_.font).c_str());
+        pango_layout_set_font_description(layout, font);
+        pango_font_description_free(font);
+    }
+    if (broken) fitInto(layout, width_, height_);
+    if (style_.centred) {
+        pango_layout_set_single_paragraph_mode(layout, TRUE);
+        int textWidth = 0;
+        int textHeight = 0;
+        pango_layout_get_pixel_size(layout, &textWidth, &textHeight);
+        laid.x = (width_ - textWidth) / 2;
+        laid.y = (height_ - textHeight) / 2;
+    } else {
+        pango_layout_set_width(layout, width_ * PANGO_SCALE);
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    }
+    return laid;
+}
+
+void Label::openFont() {
+    // A caption that has not come yet (the banner's): a CJK sample opens the same faces.
+    const Layout laid = layout(caption_.empty() ? std::string("横幅") : caption_);
+    int width = 0;
+    int height = 0;
+    pango_layout_get_pixel_size(laid.layout.get(), &width, &height);
+}
+
 void Label::draw(cairo_t* cr) {
     if (style_.background) {
         setColour(cr, *style_.background);
@@ -70,45 +112,13 @@ void Label::draw(cairo_t* cr) {
         cairo_stroke(cr);
     }
     if (caption_.empty()) return;
-
-    // No character is narrower than a pixel, so the label never shows more characters than it
-    // has pixels: a centred line shows the middle of at most twice its width, a wrapped text the
-    // start of at most its area. A huge caption is cut to that before it is laid out.
-    const std::size_t width = static_cast<std::size_t>(width_);
-    const std::size_t height = static_cast<std::size_t>(height_);
-    const std::string shown(style_.centred
-                                ? characterWindow(caption_, 2 * width, KeptPart::middle)
-                                : characterWindow(caption_, width * height, KeptPart::start));
-    const bool broken = style_.charactersPerLine > 0;
-    const std::string text = brokenEvery<char>(shown, style_.charactersPerLine, "\n");
-    GObjectPtr<PangoLayout> layout(gtk_widget_create_pango_layout(widget_, text.c_str()));
-    if (!style_.font.empty()) {
-        PangoFontDescription* font =
-            pango_font_description_from_string(std::string(style_.font).c_str());
-        pango_layout_set_font_description(layout.get(), font);
-        pango_font_description_free(font);
-    }
-    if (broken) fitInto(layout.get(), width_, height_);
-
-    int x = 0;
-    int y = 0;
-    if (style_.centred) {
-        pango_layout_set_single_paragraph_mode(layout.get(), TRUE);
-        int textWidth = 0;
-        int textHeight = 0;
-        pango_layout_get_pixel_size(layout.get(), &textWidth, &textHeight);
-        x = (width_ - textWidth) / 2;
-        y = (height_ - textHeight) / 2;
-    } else {
-        pango_layout_set_width(layout.get(), width_ * PANGO_SCALE);
-        pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
-    }
+    const Layout laid = layout(caption_);
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, width_, height_);
     cairo_clip(cr);
     setColour(cr, style_.foreground);
-    cairo_move_to(cr, x, y);
-    pango_cairo_show_layout(cr, layout.get());
+    cairo_move_to(cr, laid.x, laid.y);
+    pango_cairo_show_layout(cr, laid.layout.get());
     cairo_restore(cr);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/window_style.h"
+#include "gtk/gobject_ptr.h"
 
 namespace sousuo::gtk {
 
@@ -19,10 +20,20 @@ public:
     GtkWidget* widget() const { return widget_; }
     void setCaption(std::string utf8);
     const std::string& caption() const { return caption_; }
+    /// Lays the caption out without drawing it, so that the faces of the label's font are open
+    /// before it first shows: opening a CJK face costs the window thread milliseconds.
+    void openFont();
 
 private:
     static gboolean onDraw(GtkWidget* widget, cairo_t* cr, gpointer self);
     void draw(cairo_t* cr);
+    /// A caption laid out in the label's font and fitted to its box, and where it is drawn.
+    struct Layout {
+        GObjectPtr<PangoLayout> layout;
+        int x = 0;
+        int y = 0;
+    };
+    Layout layout(const std::string& caption) const;
 
     GtkWidget* widget_;
     int width_;

@@ -297,6 +297,8 @@ void MainWindow::warmUpResults() {
             mainWindow->warmUpQueued_ = false;
             if (!mainWindow->alive()) return G_SOURCE_REMOVE;
             mainWindow->results_->prepare();
+            // The banner first shows when the window grows for the results.
+            if (Label* banner = mainWindow->label(Control::bannerLabel)) banner->openFont();
             if (mainWindow->warmUp_ && !mainWindow->programWarmedUp_) {
                 mainWindow->programWarmedUp_ = true;
                 try {
