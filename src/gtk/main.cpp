@@ -1,5 +1,7 @@
 // sousuo: a small web-search strip for the desktop.
 
+#include <malloc.h>
+
 #include "build_config.h"
 #include "gtk/program.h"
 
@@ -10,6 +12,9 @@ constexpr bool ReadsPackagedContent = false;
 #endif
 
 int main(int argc, char** argv) {
+    // The program's few threads allocate little and seldom: one malloc arena for all of them
+    // keeps the idle footprint down, where each thread's own arena would keep its freed pages.
+    mallopt(M_ARENA_MAX, 1);
     sousuo::gtk::runProgram(
         {.addresses = {sousuo::build::ContentBaseUrl, sousuo::build::SearchUrlPrefix},
          .applicationId = sousuo::build::ApplicationId,
