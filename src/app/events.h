@@ -19,7 +19,8 @@ enum class Event : std::uint8_t {
     searchLeftDown,           // searchButton
     queryKeyDown,             // queryEdit; keyCode and modifiers
     browserNavigateComplete,  // resultsBrowser
-    browserNewWindow,         // resultsBrowser; text: the requested address (GB18030) or ""
+    browserNewWindow,         // resultsBrowser; text: the requested address (GB18030) or "";
+                              // byUser: the user's click or key asked for the window
     browserStatusText,        // resultsBrowser; text (GB18030)
 };
 
@@ -27,6 +28,7 @@ struct EventArgs {
     int keyCode = 0;
     int modifiers = 0;
     Text text;
+    bool byUser = false;
 };
 
 /// Receives every event that runs program code from a platform's window; the program passes it to

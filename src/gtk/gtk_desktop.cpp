@@ -57,8 +57,8 @@ class GtkDesktop : public WindowDesktop<MainWindow> {
 public:
     using WindowDesktop::WindowDesktop;
 
-    void navigateBrowser(const Text& address) override {
-        if (MainWindow* window = liveWindow()) window->results().navigate(toUtf8(address));
+    void navigateBrowser(const Text& address, NavigationOrigin origin) override {
+        if (MainWindow* window = liveWindow()) window->results().navigate(toUtf8(address), origin);
     }
     bool createTipWindow(bool balloon) override {
         if (balloon) addScreenCss(BalloonCss);  // otherwise the toolkit's plain tips

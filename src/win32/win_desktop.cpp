@@ -50,7 +50,9 @@ class WinDesktop : public WindowDesktop<MainWindow> {
 public:
     using WindowDesktop::WindowDesktop;
 
-    void navigateBrowser(const Text& address) override {
+    // The control runs its pages in this process: there are no page processes to count, and so
+    // nothing to tell apart by origin.
+    void navigateBrowser(const Text& address, NavigationOrigin /*origin*/) override {
         MainWindow* window = liveWindow();
         if (window && window->results()) window->results()->navigate(wideOf(address));
     }

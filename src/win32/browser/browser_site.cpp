@@ -56,6 +56,14 @@ bool isTrue(const VARIANT& argument) {
     return false;
 }
 
+// A number: a 32-bit integer, or a reference to one; 0 for anything else.
+long numberOf(const VARIANT& argument) {
+    const VARIANT* value = resolved(argument);
+    if (V_VT(value) == VT_I4) return V_I4(value);
+    if (V_VT(value) == (VT_BYREF | VT_I4) && V_I4REF(value) != nullptr) return *V_I4REF(value);
+    return 0;
+}
+
 }  // namespace
 
 BrowserSite* BrowserSite::create(HWND host, BrowserHandlers handlers) {
@@ -242,6 +250,9 @@ HRESULT BrowserSite::Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* param
     if (const VARIANT* text = argumentAt(*parameters, layout.text)) arguments.text = textOf(*text);
     if (const VARIANT* active = argumentAt(*parameters, layout.activeDocument)) {
         arguments.activeDocument = isTrue(*active);
+    }
+    if (const VARIANT* flags = argumentAt(*parameters, layout.flags)) {
+        arguments.flags = numberOf(*flags);
     }
     answer(member, *parameters, arguments);
     // The handlers get a copy of what they keep: the site's handlers stay put even if one of them
