@@ -2,6 +2,7 @@
 
 #include <exdispid.h>
 #include <mshtmdid.h>
+#include <shobjidl.h>
 
 #include <new>
 #include <string_view>
@@ -16,6 +17,7 @@ static_assert(browser_event::NavigateError == DISPID_NAVIGATEERROR);
 static_assert(browser_event::BeforeNavigate2 == DISPID_BEFORENAVIGATE2);
 static_assert(browser_event::FileDownload == DISPID_FILEDOWNLOAD);
 static_assert(browser_event::NewWindow3 == DISPID_NEWWINDOW3);
+static_assert(NewWindowStartedByUser == NWMF_USERINITED);
 static_assert(DownloadControl == (DLCTL_DLIMAGES | DLCTL_VIDEOS | DLCTL_BGSOUNDS | DLCTL_NO_JAVA |
                                   DLCTL_NO_RUNACTIVEXCTLS | DLCTL_NO_DLACTIVEXCTLS |
                                   DLCTL_NO_BEHAVIORS | DLCTL_SILENT));
