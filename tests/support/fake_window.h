@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "core/app_context.h"
 #include "core/desktop.h"
 #include "core/fetcher.h"
 #include "core/picture_downloads.h"
 #include "core/window_access.h"
+#include "program/app_context.h"
 
 namespace sousuo::testing {
 
