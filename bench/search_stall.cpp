@@ -34,9 +34,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/app_context.h"
-#include "core/picture_download_thread.h"
 #include "gtk/window_thread.h"
+#include "program/app_context.h"
+#include "remote/picture_download_thread.h"
 #include "search/results_browser.h"
 #include "search/search_command.h"
 #include "test_http_server.h"

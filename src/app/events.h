@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "core/app_context.h"
+#include "program/app_context.h"
 
 namespace sousuo {
 

@@ -12,8 +12,8 @@
 #include "app/events.h"
 #include "app/native_window.h"
 #include "app/window_model.h"
-#include "core/app_context.h"
-#include "core/picture_download_thread.h"
+#include "program/app_context.h"
+#include "remote/picture_download_thread.h"
 
 namespace sousuo {
 

@@ -69,7 +69,7 @@ public:
 
     /// Ends the program with the exit code. In the real program this never returns; from a thread
     /// other than the window thread it hands the end to the window thread and waits there for good.
-    /// The program calls it through endProgram (core/end_command.h), which stops the handlers
+    /// The program calls it through endProgram (program/end_command.h), which stops the handlers
     /// first.
     virtual void endProgram(int exitCode) = 0;
 };

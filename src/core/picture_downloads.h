@@ -1,7 +1,7 @@
 #pragma once
 // Pictures from the content server reach their controls through this, so that no handler waits
 // for the network on the window thread. The real one downloads on a thread of its own
-// (core/picture_download_thread.h); tests use one that downloads at once.
+// (remote/picture_download_thread.h); tests use one that downloads at once.
 
 #include <array>
 #include <cstddef>

@@ -1,7 +1,7 @@
 #pragma once
 // The results browser's three handled events. Window thread only.
 
-#include "core/app_context.h"
+#include "program/app_context.h"
 
 namespace sousuo {
 

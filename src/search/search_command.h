@@ -1,7 +1,7 @@
 #pragma once
 // The search command: Enter in queryEdit or a left press on searchButton.
 
-#include "core/app_context.h"
+#include "program/app_context.h"
 
 namespace sousuo {
 

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "app/window_model.h"
-#include "core/app_context.h"
 #include "core/desktop.h"
 #include "core/fetcher.h"
 #include "core/picture_downloads.h"
 #include "core/window_access.h"
 #include "fake_native_window.h"
+#include "program/app_context.h"
 
 namespace sousuo::testing {
 

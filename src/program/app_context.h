@@ -10,9 +10,9 @@
 #include "core/addresses.h"
 #include "core/desktop.h"
 #include "core/fetcher.h"
-#include "core/global_texts.h"
 #include "core/picture_downloads.h"
 #include "core/window_access.h"
+#include "program/global_texts.h"
 
 namespace sousuo {
 

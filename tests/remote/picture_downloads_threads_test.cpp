@@ -5,9 +5,9 @@
 #include <system_error>
 #include <vector>
 
-#include "core/picture_download_thread.h"
 #include "fake_window.h"
 #include "gated_fetcher.h"
+#include "remote/picture_download_thread.h"
 #include "wait_for.h"
 
 namespace sousuo {
