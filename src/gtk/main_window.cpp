@@ -258,6 +258,9 @@ void MainWindow::connectEvents() {
 gboolean MainWindow::onConfigure(GtkWidget*, GdkEvent* event, gpointer self) {
     auto* mainWindow = static_cast<MainWindow*>(self);
     mainWindow->knownPlace_.reset();
+    // The input method keeps the caret's place on the screen from when the field last told it: a
+    // move of the strip moves the caret without a word. The field's new layout tells it again.
+    if (mainWindow->queryEdit_) gtk_widget_queue_allocate(mainWindow->queryEdit_);
     if (!mainWindow->change_.underWay() || !mainWindow->window_) return FALSE;
     // The window manager's answer: where the window stands now, at the size it was given.
     WindowRect stands = mainWindow->standing();

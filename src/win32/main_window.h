@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "app/control_table.h"
@@ -23,8 +24,9 @@ namespace sousuo::win32 {
 class MainWindow {
 public:
     /// Creates the window hidden at 455 x 33, centred on the primary monitor, with its controls:
-    /// top-most, without a frame, as a tool window (no task-bar button).
-    explicit MainWindow(EventSink sink);
+    /// top-most, without a frame, as a tool window (no task-bar button). The search address's
+    /// prefix (UTF-8) tells the query of a failed search to the program's own page.
+    MainWindow(EventSink sink, std::string utf8SearchUrlPrefix);
     ~MainWindow();
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
@@ -74,16 +76,23 @@ private:
     void buildControls();
     Control focusedControl() const;
     void focusControl(Control control);
+    /// On activation: the focus goes back to the control that had it when the window lost the
+    /// activation, if that control still exists; otherwise into queryEdit.
+    void returnFocus();
+    /// Tells the input method where the query field's caret now is on the screen.
+    void placeInputMethod();
     BrowserHandlers browserHandlers();
     void reportDestroy();
 
     EventSink sink_;
+    std::string searchUrlPrefix_;  // UTF-8
     HWND window_ = nullptr;
     ControlTable<HWND> handles_;
     ControlTable<std::unique_ptr<PictureBox>> pictures_;
     ControlTable<std::unique_ptr<Label>> labels_;
     std::unique_ptr<ResultsView> results_;
-    bool destroyReported_ = false;  // the will-be-destroyed event comes at most once
+    Control focusOnReturn_ = Control::mainWindow;  // mainWindow: none remembered
+    bool destroyReported_ = false;                 // the will-be-destroyed event comes at most once
 };
 
 /// The window model's narrow window onto the window that `window` holds (none before it has been

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "app/program_skeleton.h"
+#include "core/charset.h"
 #include "win32/browser/browser_emulation.h"
 #include "win32/browser/browser_features.h"
 #include "win32/main_window.h"
@@ -41,7 +42,7 @@ public:
     [[noreturn]] void run(const Addresses& addresses);
 
     void createWindow(EventSink sink) override {
-        mainWindow_ = std::make_unique<MainWindow>(std::move(sink));
+        mainWindow_ = std::make_unique<MainWindow>(std::move(sink), searchUrlPrefix_);
     }
     void showWindow() override { mainWindow_->show(); }
     void runLoop() override;
@@ -54,6 +55,7 @@ public:
     }
 
 private:
+    std::string searchUrlPrefix_;  // UTF-8
     WinInetFetcher fetcher_;
     std::unique_ptr<MainWindow> mainWindow_;
     std::unique_ptr<NativeWindow> nativeWindow_ = makeNativeWindow(mainWindow_);
@@ -78,6 +80,7 @@ void Program::run(const Addresses& addresses) {
     setBrowserEmulation();
     setLocalMachineLockdown();
     enableProcessFeatures();
+    searchUrlPrefix_ = toUtf8(addresses.searchUrlPrefix);
     skeleton_.run({.addresses = addresses, .userConfigDir = userConfigFolder()});
 }
 

@@ -28,6 +28,10 @@ struct Recorder {
                     calls.push_back(L"newWindow:" + std::wstring(address));
                 },
             .navigateComplete = [this] { calls.emplace_back(L"complete"); },
+            .navigateFailed =
+                [this](std::wstring_view address) {
+                    calls.push_back(L"failed:" + std::wstring(address));
+                },
         };
     }
 };

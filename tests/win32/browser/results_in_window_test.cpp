@@ -23,7 +23,8 @@ protected:
 
     void SetUp() override {
         window_ = std::make_unique<MainWindow>(
-            [this](Event event, const EventArgs& args) { events_.emplace_back(event, args.text); });
+            [this](Event event, const EventArgs& args) { events_.emplace_back(event, args.text); },
+            server_.url("/baidu?&ie=utf-8&word="));
         ASSERT_TRUE(window_->alive());
     }
 
