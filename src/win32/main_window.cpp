@@ -288,7 +288,7 @@ void MainWindow::focusControl(Control control) {
 
 void MainWindow::returnFocus() {
     const Control remembered = std::exchange(focusOnReturn_, Control::mainWindow);
-    if (remembered == Control::mainWindow || handleOf(remembered) == nullptr) {
+    if (remembered == Control::mainWindow || windowOf(remembered) == nullptr) {
         // Nothing to go back to, as at the first activation: the keys typed next go to the
         // query field, not to the bare window.
         focusControl(Control::queryEdit);
@@ -296,14 +296,14 @@ void MainWindow::returnFocus() {
         results_->focus();
     } else {
         // The query field keeps its caret and selection as the user left them.
-        SetFocus(handleOf(remembered));
+        SetFocus(windowOf(remembered));
     }
 }
 
 void MainWindow::placeInputMethod() {
     // The input method keeps its composition and candidate windows where it last placed them on
     // the screen: a move or a resize of the strip moves the caret without telling it.
-    HWND edit = handleOf(Control::queryEdit);
+    HWND edit = windowOf(Control::queryEdit);
     POINT caret{};
     if (edit == nullptr || GetFocus() != edit || !GetCaretPos(&caret)) return;
     HIMC context = ImmGetContext(edit);

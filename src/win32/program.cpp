@@ -83,7 +83,7 @@ void Program::run(const Addresses& addresses) {
     setLocalMachineLockdown();
     enableProcessFeatures();
     searchUrlPrefix_ = toUtf8(addresses.searchUrlPrefix);
-    skeleton_.run({.addresses = addresses, .userConfigDir = userConfigFolder()});
+    skeleton_.run({.addresses = addresses, .userConfigDir = userConfigFolder(), .warmUp = {}});
 }
 
 void Program::runLoop() {

@@ -17,7 +17,7 @@ TEST(QueryFieldInputMethod, MovesAndChangesOfSizeTellItTheCaretsPlace) {
     MainWindow window([](Event, const EventArgs&) {}, "");
     ASSERT_TRUE(window.alive());
     window.show();
-    const HWND edit = window.handleOf(Control::queryEdit);
+    const HWND edit = window.windowOf(Control::queryEdit);
     ASSERT_EQ(GetFocus(), edit);
     SetWindowTextW(edit, L"abc");
     SendMessageW(edit, EM_SETSEL, 3, 3);

@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(ResultsInWindowTest, FirstSearchCreatesTheControlOverItsHost) {
-    const HWND host = window_->handleOf(Control::resultsBrowser);
+    const HWND host = window_->windowOf(Control::resultsBrowser);
     ASSERT_NE(host, nullptr);
     EXPECT_FALSE(window_->results()->created());
     EXPECT_EQ(window_->controlPlace(Control::resultsBrowser), std::make_pair(4, 33));
