@@ -145,15 +145,6 @@ void MainWindow::buildControls(const std::string& utf8SearchUrlPrefix) {
 void MainWindow::connectEvents() {
     g_signal_connect(window_, "delete-event", G_CALLBACK(onDelete), this);
     g_signal_connect(window_, "destroy", G_CALLBACK(onDestroy), this);
-    // The input method keeps the caret's place on the screen from when the field last told it: a
-    // move of the strip moves the caret without a word. The field's new layout tells it again.
-    g_signal_connect(window_, "configure-event",
-                     G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer field) -> gboolean {
-                         gtk_widget_queue_allocate(static_cast<GtkWidget*>(field));
-                         return FALSE;
-                     }),
-                     queryEdit_);
-
     // A key is a sign of a coming search, whatever the input method makes of it.
     g_signal_connect(queryEdit_, "key-press-event",
                      G_CALLBACK(+[](GtkWidget*, GdkEventKey*, gpointer self) -> gboolean {
