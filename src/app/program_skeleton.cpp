@@ -1,9 +1,9 @@
 #include "app/program_skeleton.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <system_error>
 
+#include "core/process_exit.h"
 #include "core/program_files.h"
 #include "core/window_thread.h"
 #include "remote/startup_content_loader.h"
@@ -56,7 +56,7 @@ void ProgramSkeleton::finish(int exitCode, EndReason reason) {
     std::fflush(stdout);
     std::fflush(stderr);
     // No static destructors run that a still-running start-up worker could touch.
-    std::_Exit(exitCode & 0xFF);
+    exitProcessNow(exitCode);
 }
 
 void ProgramSkeleton::reportFatalError(std::string_view utf8Message) {

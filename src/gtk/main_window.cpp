@@ -146,7 +146,6 @@ void MainWindow::buildControls(const std::string& utf8SearchUrlPrefix) {
 void MainWindow::connectEvents() {
     g_signal_connect(window_, "delete-event", G_CALLBACK(onDelete), this);
     g_signal_connect(window_, "destroy", G_CALLBACK(onDestroy), this);
-
     // A key is a sign of a coming search, whatever the input method makes of it.
     g_signal_connect(queryEdit_, "key-press-event",
                      G_CALLBACK(+[](GtkWidget*, GdkEventKey*, gpointer self) -> gboolean {

@@ -10,6 +10,7 @@
 
 #include "app/program_skeleton.h"
 #include "core/charset.h"
+#include "core/process_exit.h"
 #include "core/program_files.h"
 #include "gtk/gtk_desktop.h"
 #include "gtk/keyboard_access.h"
@@ -122,7 +123,7 @@ void Program::run(const ProgramSetup& setup) {
         std::fprintf(stderr, "%s: cannot open the X display \"%s\"\n", MainWindowLoadFailed.data(),
                      display ? display : "");
         std::fflush(stderr);
-        _exit(FatalExitCode & 0xFF);
+        exitProcessNow(FatalExitCode);
     }
 
     if (!glChosenByUser) g_unsetenv("GDK_GL");  // not for the web engine's processes

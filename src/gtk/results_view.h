@@ -29,7 +29,7 @@
 #include "core/desktop.h"
 #include "gtk/idle_release.h"
 #include "gtk/results_helper_channel.h"
-#include "view/results_notice.h"
+#include "search/results_notice.h"
 #include "view/view_messages.h"
 #include "view/view_recovery.h"
 #include "view/warm_up_filter.h"

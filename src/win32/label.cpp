@@ -33,8 +33,9 @@ bool fontInstalled(const std::wstring& family) {
 }
 
 // The style's font: the first family of its description that the system has (the first one
-// when it has none of them, for the system to stand in), at the size it names. Null for an
-// empty description: the desktop's GUI font.
+// when it has none of them, for the system to stand in), at the size it names, normal weight,
+// in proof quality (the glyphs' look before their exact size). Null for an empty description:
+// the desktop's GUI font.
 HFONT createStyleFont(std::string_view description) {
     const FontDescription font = parseFontDescription(description);
     if (font.families.empty()) return nullptr;
@@ -47,7 +48,7 @@ HFONT createStyleFont(std::string_view description) {
     }
     return CreateFontW(-(font.pixels > 0 ? font.pixels : 12), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
                        FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                       DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, family.c_str());
+                       PROOF_QUALITY, DEFAULT_PITCH | FF_DONTCARE, family.c_str());
 }
 
 }  // namespace
@@ -143,6 +144,9 @@ LRESULT CALLBACK Label::procedure(HWND window, UINT message, WPARAM first, LPARA
             EndPaint(window, &paint);
             return 0;
         }
+        case WM_GETFONT:
+            // As a standard control answers: the font it draws in, null for the system's.
+            return reinterpret_cast<LRESULT>(label->font_);
         case WM_LBUTTONDOWN:
             if (label->onPress_) label->onPress_();
             return 0;

@@ -50,15 +50,27 @@ void runNavigateComplete(const BrowserHandlers& handlers, const BrowserEventArgu
     if (handlers.navigateComplete) handlers.navigateComplete();
 }
 
+BrowserEventAnswer refuseErrorPage(const BrowserEventArguments& arguments) {
+    return {.offerOwnBrowser = false, .cancel = showsFailurePage(arguments)};
+}
+
+void runNavigateFailed(const BrowserHandlers& handlers, const BrowserEventArguments& arguments) {
+    if (showsFailurePage(arguments) && handlers.navigateFailed) {
+        handlers.navigateFailed(arguments.text);
+    } else {
+        runNavigateComplete(handlers, arguments);
+    }
+}
+
 // The arguments by the control's declarations, last first:
 //   StatusTextChange(Text), BeforeNavigate2(pDisp, URL, Flags, TargetFrameName, PostData,
 //   Headers, Cancel), NewWindow2(ppDisp, Cancel), NavigateComplete2(pDisp, URL),
 //   FileDownload(ActiveDocument, Cancel) (older engines pass Cancel alone),
 //   NavigateError(pDisp, URL, Frame, StatusCode, Cancel),
 //   NewWindow3(ppDisp, Cancel, dwFlags, bstrUrlContext, bstrUrl).
-// A failed navigation ends in the control's error page (or in nothing where the control has no
-// page engine): it counts as completed, so the search button never stays on its busy picture.
-// The error page itself is not cancelled. Engines that raise NewWindow3 raise it instead of
+// A failed navigation of the view's own ends in the program's page, whose completion then counts;
+// any other failure counts as completed itself, so the search button never stays on its busy
+// picture. Engines that raise NewWindow3 raise it instead of
 // NewWindow2; the older event carries no address.
 // clang-format off
 constexpr std::array<EventEntry, 7> Events{{
@@ -67,7 +79,7 @@ constexpr std::array<EventEntry, 7> Events{{
     {browser_event::NewWindow2,        {.newWindowSlot = 1, .cancel = 0},                        refuseNewWindow,  runNewWindow},
     {browser_event::NavigateComplete2, {.text = 0},                                              noAnswer,         runNavigateComplete},
     {browser_event::FileDownload,      {.cancel = 0, .activeDocument = 1},                       refuseDownload,   runNothing},
-    {browser_event::NavigateError,     {.text = 3},                                              noAnswer,         runNavigateComplete},
+    {browser_event::NavigateError,     {.text = 3, .cancel = 0, .origin = 4, .statusCode = 1},   refuseErrorPage,  runNavigateFailed},
     {browser_event::NewWindow3,        {.text = 0, .newWindowSlot = 4, .cancel = 3, .flags = 2}, refuseNewWindow,  runNewWindow},
 }};
 // clang-format on
@@ -92,6 +104,14 @@ bool navigationAllowed(std::wstring_view address) {
     constexpr std::wstring_view Blank = L"about:blank";
     return startsWithNoCase(address, L"http://") || startsWithNoCase(address, L"https://") ||
            (address.size() == Blank.size() && startsWithNoCase(address, Blank));
+}
+
+bool showsFailurePage(const BrowserEventArguments& failure) {
+    // HTTP statuses are small positive numbers; the control's own codes are HRESULTs.
+    const bool serverAnswered = failure.statusCode >= 100 && failure.statusCode <= 999;
+    return failure.topLevel && !serverAnswered &&
+           (startsWithNoCase(failure.text, L"http://") ||
+            startsWithNoCase(failure.text, L"https://"));
 }
 
 bool handlesBrowserEvent(long dispatchId) { return entryOf(dispatchId) != nullptr; }

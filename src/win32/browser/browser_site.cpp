@@ -58,12 +58,33 @@ bool isTrue(const VARIANT& argument) {
     return false;
 }
 
-// A number: a 32-bit integer, or a reference to one; 0 for anything else.
+// A number: a 32-bit integer, or a reference to one (directly or through a variant); 0 else.
 long numberOf(const VARIANT& argument) {
     const VARIANT* value = resolved(argument);
     if (V_VT(value) == VT_I4) return V_I4(value);
     if (V_VT(value) == (VT_BYREF | VT_I4) && V_I4REF(value) != nullptr) return *V_I4REF(value);
     return 0;
+}
+
+// Whether the argument is the same object as the control (its identity, whichever interface
+// either is reached through).
+bool isObject(const VARIANT& argument, IUnknown* control) {
+    const VARIANT* value = resolved(argument);
+    IUnknown* named = nullptr;
+    if (V_VT(value) == VT_DISPATCH) named = V_DISPATCH(value);
+    if (V_VT(value) == (VT_BYREF | VT_DISPATCH) && V_DISPATCHREF(value) != nullptr) {
+        named = *V_DISPATCHREF(value);
+    }
+    if (named == nullptr || control == nullptr) return false;
+    IUnknown* first = nullptr;
+    IUnknown* second = nullptr;
+    const bool same =
+        SUCCEEDED(named->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&first))) &&
+        SUCCEEDED(control->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&second))) &&
+        first == second;
+    if (first != nullptr) first->Release();
+    if (second != nullptr) second->Release();
+    return same;
 }
 
 }  // namespace
@@ -255,6 +276,12 @@ HRESULT BrowserSite::Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* param
     }
     if (const VARIANT* flags = argumentAt(*parameters, layout.flags)) {
         arguments.flags = numberOf(*flags);
+    }
+    if (const VARIANT* origin = argumentAt(*parameters, layout.origin)) {
+        arguments.topLevel = isObject(*origin, browser_);
+    }
+    if (const VARIANT* status = argumentAt(*parameters, layout.statusCode)) {
+        arguments.statusCode = numberOf(*status);
     }
     answer(member, *parameters, arguments);
     // The handlers get a copy of what they keep: the site's handlers stay put even if one of them

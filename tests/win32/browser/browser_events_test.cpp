@@ -12,7 +12,7 @@ namespace sousuo::win32 {
 namespace {
 
 // Records every handler call as "status:<text>", "newWindow:<address>" (a window the user asked
-// for), "scriptWindow:<address>" or "complete".
+// for), "scriptWindow:<address>", "complete" or "failed:<address>".
 struct Recorder {
     std::vector<std::string> calls;
 
@@ -27,6 +27,10 @@ struct Recorder {
                     calls.push_back((byUser ? "newWindow:" : "scriptWindow:") + narrowed(address));
                 },
             .navigateComplete = [this] { calls.emplace_back("complete"); },
+            .navigateFailed =
+                [this](std::wstring_view address) {
+                    calls.push_back("failed:" + narrowed(address));
+                },
         };
     }
 };
@@ -77,8 +81,33 @@ TEST(BrowserEvents, EachEventRunsItsHandlerWithItsAnswer) {
          true,
          false,
          false},
-        // A failed navigation counts as completed, and its error page is not cancelled.
-        {browser_event::NavigateError, {L"http://127.0.0.1/"}, {"complete"}, true, false, false},
+        // The view's own navigation that got no answer: the control's error page is refused for
+        // the program's. A server's error status, a frame's failure and the empty document's
+        // count as completed, and the control goes on.
+        {browser_event::NavigateError,
+         {L"http://127.0.0.1/s?w=1", false, true, static_cast<long>(0x800C0005)},
+         {"failed:http://127.0.0.1/s?w=1"},
+         true,
+         false,
+         true},
+        {browser_event::NavigateError,
+         {L"http://127.0.0.1/", false, true, 404},
+         {"complete"},
+         true,
+         false,
+         false},
+        {browser_event::NavigateError,
+         {L"https://127.0.0.1/frame", false, false, static_cast<long>(0x800C0005)},
+         {"complete"},
+         true,
+         false,
+         false},
+        {browser_event::NavigateError,
+         {L"about:blank", false, true, static_cast<long>(0x800C0005)},
+         {"complete"},
+         true,
+         false,
+         false},
         // Navigations are only screened: no handler runs.
         {browser_event::BeforeNavigate2, {L"http://127.0.0.1/"}, {}, true, false, false},
         {browser_event::BeforeNavigate2, {L"file:///C:/Windows/win.ini"}, {}, true, false, true},

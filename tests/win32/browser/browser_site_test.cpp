@@ -29,6 +29,10 @@ struct Recorder {
                                     std::wstring(address));
                 },
             .navigateComplete = [this] { calls.emplace_back(L"complete"); },
+            .navigateFailed =
+                [this](std::wstring_view address) {
+                    calls.push_back(L"failed:" + std::wstring(address));
+                },
         };
     }
 };
