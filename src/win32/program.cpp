@@ -80,7 +80,8 @@ void Program::run(const Addresses& addresses) {
     setBrowserEmulation();
     setLocalMachineLockdown();
     enableProcessFeatures();
-    skeleton_.run({.addresses = addresses, .userConfigDir = userConfigFolder()});
+    // WinINet comes with the program: a coming search has nothing of the program's to ready.
+    skeleton_.run({.addresses = addresses, .userConfigDir = userConfigFolder(), .warmUp = {}});
 }
 
 void Program::runLoop() {
