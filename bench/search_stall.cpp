@@ -90,7 +90,9 @@ public:
         }
     }
 
-    void navigateBrowser(const Text&) override { g_timeout_add(NavigationMs, complete, this); }
+    void navigateBrowser(const Text&, NavigationOrigin) override {
+        g_timeout_add(NavigationMs, complete, this);
+    }
     bool createTipWindow(bool) override { return true; }
     void addTipTool(std::intptr_t, const Text&, bool) override {}
     void showMessageBox(const Text&, const Text&) override {}

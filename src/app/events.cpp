@@ -37,7 +37,7 @@ constexpr std::array<Binding, 13> EventTable{{
     {Event::browserNavigateComplete,
      [](AppContext& c, const EventArgs&) { onBrowserNavigateComplete(c); }},
     {Event::browserNewWindow,
-     [](AppContext& c, const EventArgs& a) { onBrowserNewWindow(c, a.text); }},
+     [](AppContext& c, const EventArgs& a) { onBrowserNewWindow(c, a.text, a.byUser); }},
     {Event::browserStatusText,
      [](AppContext& c, const EventArgs& a) { onBrowserStatusText(c, a.text); }},
 }};

@@ -21,7 +21,8 @@ enum class Event : std::uint8_t {
     searchComing,             // queryEdit: the pointer or the focus arriving there, a key in it
     searchAsked,              // the command line; text: the query (GB18030)
     browserNavigateComplete,  // resultsBrowser
-    browserNewWindow,         // resultsBrowser; text: the requested address (GB18030) or ""
+    browserNewWindow,         // resultsBrowser; text: the requested address (GB18030) or "";
+                              // byUser: the user's click or key asked for the window
     browserStatusText,        // resultsBrowser; text (GB18030)
 };
 
@@ -43,6 +44,7 @@ struct EventArgs {
     int keyCode = 0;
     int modifiers = 0;
     Text text;
+    bool byUser = false;
 };
 
 /// Receives every event that runs program code from a platform's window; the program passes it to

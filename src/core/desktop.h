@@ -24,13 +24,21 @@ inline void addMonitorArea(std::vector<ScreenRect>& areas, const ScreenRect& are
     areas.insert(primary ? areas.begin() : areas.end(), area);
 }
 
+/// Who asked for a navigation of resultsBrowser: the user (a search, a drop from outside) or the
+/// page on show (its request for a new window). A page's navigation belongs to the one that showed
+/// the page: the results view counts the processes it starts per user's navigation.
+enum class NavigationOrigin {
+    user,
+    page,
+};
+
 class Desktop {
 public:
     virtual ~Desktop() = default;
 
     /// Asks resultsBrowser to open the address (a Text, converted to UTF-8 on the way) and returns
     /// at once; the page loads in the background. Window thread only.
-    virtual void navigateBrowser(const Text& address) = 0;
+    virtual void navigateBrowser(const Text& address, NavigationOrigin origin) = 0;
 
     /// Starts resultsBrowser's engine ahead of its first navigation, so that a coming search shows
     /// without the engine's start-up, and returns at once. Does nothing while the engine runs.

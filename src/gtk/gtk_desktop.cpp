@@ -69,8 +69,8 @@ MainWindow* GtkDesktop::liveWindow() const {
     return window_ && window_->alive() ? window_ : nullptr;
 }
 
-void GtkDesktop::navigateBrowser(const Text& address) {
-    if (MainWindow* window = liveWindow()) window->results().navigate(toUtf8(address));
+void GtkDesktop::navigateBrowser(const Text& address, NavigationOrigin origin) {
+    if (MainWindow* window = liveWindow()) window->results().navigate(toUtf8(address), origin);
 }
 
 void GtkDesktop::prepareBrowser() {

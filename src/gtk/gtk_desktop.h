@@ -26,7 +26,7 @@ public:
     /// must outlive the desktop. Window thread.
     void bind(MainWindow& window) { window_ = &window; }
 
-    void navigateBrowser(const Text& address) override;
+    void navigateBrowser(const Text& address, NavigationOrigin origin) override;
     void prepareBrowser() override;
     bool createTipWindow(bool balloon) override;
     void addTipTool(std::intptr_t controlHandle, const Text& text, bool centred) override;

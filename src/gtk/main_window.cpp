@@ -106,9 +106,10 @@ void MainWindow::buildControls(const std::string& utf8SearchUrlPrefix) {
                     sink_(Event::browserStatusText, args);
                 },
             .newWindow =
-                [this](const std::string& uri) {
+                [this](const std::string& uri, bool byUser) {
                     EventArgs args;
                     args.text = fromUtf8(uri);
+                    args.byUser = byUser;
                     sink_(Event::browserNewWindow, args);
                 },
             .navigationCommitted = [this] { sink_(Event::browserNavigateComplete, {}); },

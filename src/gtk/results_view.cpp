@@ -64,12 +64,12 @@ void ResultsView::prepare() {
     }
 }
 
-void ResultsView::navigate(const std::string& utf8Address) {
+void ResultsView::navigate(const std::string& utf8Address, NavigationOrigin origin) {
     idleRelease_.cancel();
     filter_.navigationStarted();
     prepare();
     if (!socket_) return;
-    recovery_.navigationStarted();
+    recovery_.navigationStarted(origin);
     open(utf8Address.empty() ? std::string(WarmUpAddress) : utf8Address);
 }
 
@@ -154,7 +154,9 @@ void ResultsView::onMessage(const ViewMessage& message) {
             if (filter_.reportsEvents() && events_.statusText) events_.statusText(text);
             break;
         case ViewMessageKind::newWindow:
-            if (filter_.reportsEvents() && events_.newWindow) events_.newWindow(text);
+            if (filter_.reportsEvents() && events_.newWindow) {
+                events_.newWindow(text, message.second == "1");
+            }
             break;
         case ViewMessageKind::committed:
             onCommitted(text);
@@ -247,7 +249,8 @@ void ResultsView::onDrop(GtkWidget*, GdkDragContext* context, int, int, GtkSelec
                          guint, guint, gpointer self) {
     if (dragFromInside(context)) return;  // the page's own drag, or the strip's
     const std::string address = droppedAddress(data);
-    if (!address.empty()) static_cast<ResultsView*>(self)->navigate(address);
+    if (!address.empty())
+        static_cast<ResultsView*>(self)->navigate(address, NavigationOrigin::user);
 }
 
 }  // namespace sousuo::gtk

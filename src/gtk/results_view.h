@@ -26,6 +26,7 @@
 #include <functional>
 #include <string>
 
+#include "core/desktop.h"
 #include "gtk/idle_release.h"
 #include "gtk/results_helper_channel.h"
 #include "view/results_notice.h"
@@ -39,8 +40,8 @@ struct ResultsViewEvents {
     /// The hovered link's address, or "" when the pointer is on no link.
     std::function<void(const std::string& utf8Uri)> statusText;
     /// A page asked for a new window; the request has been refused. The address it asked for
-    /// (UTF-8), "" when it named none.
-    std::function<void(const std::string& utf8Uri)> newWindow;
+    /// (UTF-8), "" when it named none; byUser when the user's click or key made the request.
+    std::function<void(const std::string& utf8Uri, bool byUser)> newWindow;
     /// A navigation of the page, or of one of its frames, has been committed.
     std::function<void()> navigationCommitted;
 };
@@ -60,8 +61,10 @@ public:
     /// Does nothing when it has been done.
     void prepare();
 
-    /// Opens the address (UTF-8) and returns at once. The empty address opens a blank page.
-    void navigate(const std::string& utf8Address);
+    /// Opens the address (UTF-8) and returns at once. The empty address opens a blank page. A
+    /// navigation of the user's starts a new count of the processes the view may start for it;
+    /// one of the page's goes on with the count of the navigation that showed the page.
+    void navigate(const std::string& utf8Address, NavigationOrigin origin);
 
     /// Whether the web view exists (prepare() has run since the last release).
     bool prepared() const { return prepared_; }

@@ -30,7 +30,8 @@ void runSearch(AppContext& context) {
     writeInt(context.window, Control::mainWindow, prop::height, ExpandedSize.height);
     keepExpandedOnMonitor(context);
     encodeQuery(context);
-    context.desktop.navigateBrowser(context.addresses.searchUrlPrefix + context.texts.encodedQuery);
+    context.desktop.navigateBrowser(context.addresses.searchUrlPrefix + context.texts.encodedQuery,
+                                    NavigationOrigin::user);
 }
 
 void searchFor(AppContext& context, const Text& query) {

@@ -177,11 +177,12 @@ BrowserHandlers MainWindow::browserHandlers() {
                 sink_(Event::browserStatusText, args);
             },
         .newWindow =
-            [this](std::wstring_view address) {
+            [this](std::wstring_view address, bool byUser) {
                 // The handler opens this address when it is a web address, and the last status
                 // text otherwise.
                 EventArgs args;
                 args.text = textOf(address);
+                args.byUser = byUser;
                 sink_(Event::browserNewWindow, args);
             },
         .navigateComplete = [this] { sink_(Event::browserNavigateComplete, {}); },

@@ -53,7 +53,9 @@ MainWindow* WinDesktop::liveWindow() const {
     return window_ && window_->alive() ? window_ : nullptr;
 }
 
-void WinDesktop::navigateBrowser(const Text& address) {
+// The control runs its pages in this process: there are no page processes to count, and so
+// nothing to tell apart by origin.
+void WinDesktop::navigateBrowser(const Text& address, NavigationOrigin /*origin*/) {
     MainWindow* window = liveWindow();
     if (window && window->results()) window->results()->navigate(wideOf(address));
 }

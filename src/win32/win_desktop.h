@@ -24,7 +24,7 @@ public:
     /// controls); it must outlive the desktop. Window thread.
     void bind(MainWindow& window) { window_ = &window; }
 
-    void navigateBrowser(const Text& address) override;
+    void navigateBrowser(const Text& address, NavigationOrigin origin) override;
     /// The browser control starts with its first navigation (win32/browser/results_view.h).
     void prepareBrowser() override {}
     bool createTipWindow(bool balloon) override;

@@ -67,13 +67,14 @@ private:
     mutable WindowModel model_;  // a read through it changes nothing
 };
 
-/// Desktop double: logs "navigate <address>", "prepare-browser", "tip-window balloon=<0|1>", "tip
-/// <handle> <text>", "message-box <title>|<text>", "open <uri>", "end <code>".
+/// Desktop double: logs "navigate <address>" ("navigate for the page <address>"),
+/// "prepare-browser", "tip-window balloon=<0|1>", "tip <handle> <text>", "message-box
+/// <title>|<text>", "open <uri>", "end <code>".
 class FakeDesktop : public Desktop {
 public:
     explicit FakeDesktop(EventLog& log) : log_(log) {}
 
-    void navigateBrowser(const Text& address) override;
+    void navigateBrowser(const Text& address, NavigationOrigin origin) override;
     void prepareBrowser() override { log_.add("prepare-browser"); }
     bool createTipWindow(bool balloon) override;
     void addTipTool(std::intptr_t controlHandle, const Text& text, bool centred) override;
@@ -92,6 +93,7 @@ public:
     /// No work area unless a test gives them: the expanded window is then never moved.
     std::vector<ScreenRect> usableAreas;
     std::vector<Text> navigations;
+    std::vector<NavigationOrigin> navigationOrigins;
     std::vector<std::string> openedUris;
     std::vector<int> endCodes;
 
@@ -120,7 +122,9 @@ class FakePictureDownloads : public PictureDownloads {
 public:
     FakePictureDownloads(Fetcher& fetcher, WindowAccess& window)
         : fetcher_(fetcher), window_(window) {}
-    void showPicture(Control control, const Text& address) override {
+
+protected:
+    void requestPicture(Control control, const Text& address) override {
         writeBytes(window_, control, prop::picture, fetcher_.fetch(address));
     }
 
