@@ -83,6 +83,7 @@ void Program::run(const Addresses& addresses) {
     setLocalMachineLockdown();
     enableProcessFeatures();
     searchUrlPrefix_ = toUtf8(addresses.searchUrlPrefix);
+    // WinINet comes with the program: a coming search has nothing of the program's to ready.
     skeleton_.run({.addresses = addresses, .userConfigDir = userConfigFolder(), .warmUp = {}});
 }
 
