@@ -12,6 +12,7 @@
 
 #include "app/window_desktop.h"
 #include "core/charset.h"
+#include "core/web_address.h"
 #include "gtk/gobject_ptr.h"
 #include "gtk/main_window.h"
 #include "gtk/screen_css.h"
@@ -126,6 +127,7 @@ void GtkDesktop::showMessageBox(const Text& text, const Text& title) {
 }
 
 bool GtkDesktop::openUri(const std::string& uri) {
+    if (!desktopMayOpen(uri)) return false;
     bool opened = false;
     runOnWindowThread([&] {
         GError* raw = nullptr;

@@ -1,8 +1,6 @@
 // The desktop services on Windows: hover tips, message boxes, opening links, the monitors and the
 // end of the program, and the navigations of the results browser.
 
-#include "win32/win_desktop.h"
-
 #include "win32/windows_api.h"
 // clang-format off
 #include <commctrl.h>
@@ -12,22 +10,13 @@
 #include <functional>
 
 #include "app/window_desktop.h"
+#include "core/web_address.h"
 #include "win32/main_window.h"
 #include "win32/wide_text.h"
 #include "win32/window_thread.h"
 
 namespace sousuo::win32 {
 namespace {
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i]) return false;
-    }
-    return true;
-}
 
 // What a monitor listing collects: each monitor's whole area or its work area.
 struct MonitorListing {
@@ -74,10 +63,6 @@ private:
 
 }  // namespace
 
-bool openableByShell(const std::string& uri) {
-    return startsWithNoCase(uri, "http://") || startsWithNoCase(uri, "https://");
-}
-
 bool WinDesktop::createTipWindow(bool balloon) {
     if (tips_ != nullptr) return true;
     tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
@@ -115,7 +100,7 @@ void WinDesktop::addTipTool(std::intptr_t controlHandle, const Text& text, bool 
 }
 
 bool WinDesktop::openUri(const std::string& uri) {
-    if (!openableByShell(uri)) return false;
+    if (!desktopMayOpen(uri)) return false;
     bool opened = false;
     // On the window thread, which has COM set up for the shell.
     runOnWindowThread([&] {

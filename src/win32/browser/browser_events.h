@@ -29,6 +29,9 @@ struct BrowserHandlers {
     std::function<void(std::wstring_view address)> newWindow;
     /// A navigation completed (a page, one of its frames, or the error page of a failure).
     std::function<void()> navigateComplete;
+    /// A link, file or text dropped from another program carries an address the view may open
+    /// (dropMayOpen, core/web_address.h).
+    std::function<void(std::wstring_view address)> dropped;
 };
 
 /// Where an event's arguments stand, counted from the last one (the control passes them last
@@ -45,6 +48,8 @@ struct BrowserEventLayout {
 struct BrowserEventArguments {
     std::wstring_view text;
     bool activeDocument = false;
+    /// The navigation is the program's own (raised while its Navigate call runs), not a page's.
+    bool programsOwn = false;
 };
 
 /// What the host writes into an event's out-arguments before the handler runs.
@@ -54,10 +59,6 @@ struct BrowserEventAnswer {
     /// Set the event's cancel flag.
     bool cancel = false;
 };
-
-/// Whether a page may take the view to the address: http, https and about:blank only. Every
-/// other scheme (local files, the system's protocol handlers, script addresses) is refused.
-bool navigationAllowed(std::wstring_view address);
 
 /// Whether the event is one the program handles; the host reports the others as unknown.
 bool handlesBrowserEvent(long dispatchId);

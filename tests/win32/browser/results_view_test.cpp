@@ -64,6 +64,7 @@ protected:
                                view_->navigate(address.empty() ? lastStatusText_ : address);
                            },
                        .navigateComplete = [this] { ++completions_; },
+                       .dropped = {},
                    });
     }
 
