@@ -103,8 +103,9 @@ MainWindow::MainWindow(EventSink sink, std::string utf8SearchUrlPrefix,
     widgets_[Control::mainWindow] = window_;
 
     const GdkRectangle screen = primaryMonitorArea();
-    gtk_window_move(GTK_WINDOW(window_), screen.x + (screen.width - CollapsedSize.width) / 2,
-                    screen.y + (screen.height - CollapsedSize.height) / 2);
+    const ScreenRect place =
+        centredIn({screen.x, screen.y, screen.width, screen.height}, CollapsedSize);
+    gtk_window_move(GTK_WINDOW(window_), place.left, place.top);
 
     buildControls();
     connectEvents();
@@ -112,8 +113,6 @@ MainWindow::MainWindow(EventSink sink, std::string utf8SearchUrlPrefix,
 }
 
 MainWindow::~MainWindow() {
-    if (changeSource_ != 0) g_source_remove(changeSource_);
-    if (deadlineSource_ != 0) g_source_remove(deadlineSource_);
     if (window_) gtk_widget_destroy(window_);
 }
 
@@ -391,21 +390,20 @@ void MainWindow::wantPlace(int left, int top) {
     wantedTop_ = top;
     // The handler at hand may write more of the window's size and place: what it writes goes out
     // together once it is done, before GTK lays the window out anew.
-    if (changeSource_ == 0) {
+    if (!changeSource_) {
         changeSource_ = g_idle_add_full(G_PRIORITY_HIGH_IDLE, sendChange, this, nullptr);
     }
 }
 
 gboolean MainWindow::sendChange(gpointer self) {
     auto* mainWindow = static_cast<MainWindow*>(self);
-    mainWindow->changeSource_ = 0;
+    mainWindow->changeSource_.ended();
     if (!mainWindow->window_) return G_SOURCE_REMOVE;
     const auto now = WindowChange::Clock::now();
     const WindowRect target{mainWindow->wantedLeft_, mainWindow->wantedTop_,
                             std::max(mainWindow->width_, 1), std::max(mainWindow->height_, 1)};
     mainWindow->ask(mainWindow->change_.start(target, mainWindow->standing(), now));
-    if (mainWindow->deadlineSource_ != 0) g_source_remove(mainWindow->deadlineSource_);
-    mainWindow->deadlineSource_ = 0;
+    mainWindow->deadlineSource_.remove();
     if (!mainWindow->change_.underWay()) return G_SOURCE_REMOVE;
     // No answer may come at all: the check ends at its deadline, and the window's place is then
     // asked of the X server again.
@@ -415,7 +413,7 @@ gboolean MainWindow::sendChange(gpointer self) {
         static_cast<guint>(wait.count()),
         +[](gpointer data) -> gboolean {
             auto* window = static_cast<MainWindow*>(data);
-            window->deadlineSource_ = 0;
+            window->deadlineSource_.ended();
             window->endChange();
             return G_SOURCE_REMOVE;
         },
@@ -456,8 +454,7 @@ void MainWindow::ask(WindowAsk ask) {
 void MainWindow::endChange() {
     change_.end();
     knownPlace_.reset();
-    if (deadlineSource_ != 0) g_source_remove(deadlineSource_);
-    deadlineSource_ = 0;
+    deadlineSource_.remove();
 }
 
 WindowRect MainWindow::standing() const {
@@ -477,7 +474,7 @@ WindowRect MainWindow::standing() const {
 }
 
 std::pair<int, int> MainWindow::windowPlace() const {
-    if (changeSource_ != 0 || change_.underWay()) return {wantedLeft_, wantedTop_};
+    if (changeSource_ || change_.underWay()) return {wantedLeft_, wantedTop_};
     // GTK asks the X server where a mapped window stands, several round trips that wait behind
     // whatever the server is drawing; its answer holds until the window is configured again.
     if (!knownPlace_) {

@@ -122,8 +122,8 @@ private:
     // answers against it until they match or its deadline passes (deadlineSource_).
     int wantedLeft_ = 0;
     int wantedTop_ = 0;
-    guint changeSource_ = 0;
-    guint deadlineSource_ = 0;
+    SourceId changeSource_;
+    SourceId deadlineSource_;
     WindowChange change_;
     // Where the window stood when last asked, until it is next moved, mapped or configured.
     mutable std::optional<std::pair<int, int>> knownPlace_;
