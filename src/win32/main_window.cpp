@@ -177,6 +177,7 @@ BrowserHandlers MainWindow::browserHandlers() {
                 sink_(Event::browserNewWindow, args);
             },
         .navigateComplete = [this] { sink_(Event::browserNavigateComplete, {}); },
+        .dropped = {},  // the view opens its drops itself
     };
 }
 
