@@ -69,8 +69,9 @@ MainWindow::MainWindow(EventSink sink, const std::string& utf8SearchUrlPrefix)
     widgets_[Control::mainWindow] = window_;
 
     const GdkRectangle screen = primaryMonitorArea();
-    gtk_window_move(GTK_WINDOW(window_), screen.x + (screen.width - CollapsedSize.width) / 2,
-                    screen.y + (screen.height - CollapsedSize.height) / 2);
+    const ScreenRect place =
+        centredIn({screen.x, screen.y, screen.width, screen.height}, CollapsedSize);
+    gtk_window_move(GTK_WINDOW(window_), place.left, place.top);
     placer_ = std::make_unique<WindowPlacer>(GTK_WINDOW(window_));
 
     buildControls(utf8SearchUrlPrefix);

@@ -27,6 +27,7 @@
 #include <string>
 
 #include "core/desktop.h"
+#include "gtk/gobject_ptr.h"
 #include "gtk/idle_release.h"
 #include "gtk/results_helper_channel.h"
 #include "search/results_notice.h"
@@ -108,7 +109,7 @@ private:
     ViewRecovery recovery_;             // new processes after a crash or a hang, per navigation
     bool endingForNavigation_ = false;  // the process is ended so that a navigation can go on
     bool unresponsive_ = false;
-    guint unresponsiveTimer_ = 0;
+    SourceId unresponsiveTimer_;
     IdleRelease idleRelease_{60, [this] { release(); }};
 };
 

@@ -50,12 +50,13 @@ MainWindow::MainWindow(EventSink sink, std::string utf8SearchUrlPrefix)
     : sink_(std::move(sink)), searchUrlPrefix_(std::move(utf8SearchUrlPrefix)) {
     registerWindowClass(ClassName, GetSysColorBrush(COLOR_BTNFACE));
     const RECT screen = primaryMonitorArea();
-    const int left = screen.left + (screen.right - screen.left - CollapsedSize.width) / 2;
-    const int top = screen.top + (screen.bottom - screen.top - CollapsedSize.height) / 2;
+    const ScreenRect place =
+        centredIn({screen.left, screen.top, screen.right - screen.left, screen.bottom - screen.top},
+                  CollapsedSize);
     // Without WS_CLIPCHILDREN: the group box draws only its frame, so the window's own background
     // has to be painted beneath it.
     window_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, ClassName,
-                              wideOf(Text(ProgramVersion)).c_str(), WS_POPUP, left, top,
+                              wideOf(Text(ProgramVersion)).c_str(), WS_POPUP, place.left, place.top,
                               CollapsedSize.width, CollapsedSize.height, nullptr, nullptr,
                               GetModuleHandleW(nullptr), nullptr);
     if (window_ == nullptr) return;
@@ -197,6 +198,7 @@ BrowserHandlers MainWindow::browserHandlers() {
             },
         .navigateComplete = [this] { sink_(Event::browserNavigateComplete, {}); },
         .navigateFailed = {},  // the view shows the program's page itself
+        .dropped = {},  // the view opens its drops itself
     };
 }
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+
+#include "core/web_address.h"
 
 namespace sousuo::win32 {
 namespace {
@@ -21,9 +24,21 @@ BrowserEventAnswer refuseNewWindow(const BrowserEventArguments&) {
     return {.offerOwnBrowser = true, .cancel = true};
 }
 
-// Top level and in frames alike: a page can take the view only to a web address.
+// The address as the rules of core/web_address.h read it. They decide on ASCII alone and let
+// every other character through, so each stands here as one byte of 0x80 or above (its UTF-8
+// would be several such bytes); that keeps this table free of the platform's conversions.
+std::string ruleBytesOf(std::wstring_view address) {
+    std::string bytes;
+    bytes.reserve(address.size());
+    for (const wchar_t c : address) bytes += c < 0x80 ? static_cast<char>(c) : '\x80';
+    return bytes;
+}
+
+// Top level and in frames alike: a page can take the view only where pageMayOpen lets it. The
+// program's own navigations (a search, a new window's page, a drop) were checked by their own rule.
 BrowserEventAnswer screenNavigation(const BrowserEventArguments& arguments) {
-    return {.offerOwnBrowser = false, .cancel = !navigationAllowed(arguments.text)};
+    return {.offerOwnBrowser = false,
+            .cancel = !arguments.programsOwn && !pageMayOpen(ruleBytesOf(arguments.text))};
 }
 
 // The view never writes a file: anything it would not show itself is not taken (no download
@@ -91,27 +106,12 @@ const EventEntry* entryOf(long dispatchId) {
     return found == Events.end() ? nullptr : &*found;
 }
 
-bool startsWithNoCase(std::wstring_view text, std::wstring_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](wchar_t a, wchar_t b) {
-               return (b >= L'A' && b <= L'Z' ? static_cast<wchar_t>(b - L'A' + L'a') : b) == a;
-           });
-}
-
 }  // namespace
-
-bool navigationAllowed(std::wstring_view address) {
-    constexpr std::wstring_view Blank = L"about:blank";
-    return startsWithNoCase(address, L"http://") || startsWithNoCase(address, L"https://") ||
-           (address.size() == Blank.size() && startsWithNoCase(address, Blank));
-}
 
 bool showsFailurePage(const BrowserEventArguments& failure) {
     // HTTP statuses are small positive numbers; the control's own codes are HRESULTs.
     const bool serverAnswered = failure.statusCode >= 100 && failure.statusCode <= 999;
-    return failure.topLevel && !serverAnswered &&
-           (startsWithNoCase(failure.text, L"http://") ||
-            startsWithNoCase(failure.text, L"https://"));
+    return failure.topLevel && !serverAnswered && isWebAddress(ruleBytesOf(failure.text));
 }
 
 bool handlesBrowserEvent(long dispatchId) { return entryOf(dispatchId) != nullptr; }

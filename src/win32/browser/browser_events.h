@@ -40,6 +40,9 @@ struct BrowserHandlers {
     /// network, name not resolved, refused, TLS); the control's error page has been refused.
     /// Without this handler the failure counts as completed.
     std::function<void(std::wstring_view address)> navigateFailed;
+    /// A link, file or text dropped from another program carries an address the view may open
+    /// (dropMayOpen, core/web_address.h).
+    std::function<void(std::wstring_view address)> dropped;
 };
 
 /// Where an event's arguments stand, counted from the last one (the control passes them last
@@ -66,6 +69,8 @@ struct BrowserEventArguments {
     bool topLevel = true;
     /// An HTTP status (the server answered) or an error code of the control's (it did not).
     long statusCode = 0;
+    /// The navigation is the program's own (raised while its Navigate call runs), not a page's.
+    bool programsOwn = false;
 };
 
 /// What the host writes into an event's out-arguments before the handler runs.
@@ -75,10 +80,6 @@ struct BrowserEventAnswer {
     /// Set the event's cancel flag.
     bool cancel = false;
 };
-
-/// Whether a page may take the view to the address: http, https and about:blank only. Every
-/// other scheme (local files, the system's protocol handlers, script addresses) is refused.
-bool navigationAllowed(std::wstring_view address);
 
 /// Whether a failed navigation shows the program's own page in place of the control's: the
 /// view's own navigation to a web address that failed without an answer from the server. A

@@ -4,8 +4,11 @@
 #include <mshtmdid.h>
 #include <shobjidl.h>
 
+#include <memory>
 #include <new>
 #include <string_view>
+
+#include "win32/browser/drop_target.h"
 
 namespace sousuo::win32 {
 namespace {
@@ -234,8 +237,17 @@ HRESULT BrowserSite::GetOptionKeyPath(LPOLESTR* key, DWORD) {
     return E_NOTIMPL;
 }
 HRESULT BrowserSite::GetDropTarget(IDropTarget*, IDropTarget** replacement) {
-    if (replacement != nullptr) *replacement = nullptr;
-    return E_NOTIMPL;  // the control's own drop target: a dropped link opens in the view
+    if (replacement == nullptr) return E_POINTER;
+    // The target keeps the site alive and asks it for the handler at each drop, so that a drop
+    // after detach opens nothing.
+    AddRef();
+    const std::shared_ptr<BrowserSite> site(this, [](BrowserSite* kept) { kept->Release(); });
+    *replacement = DropTarget::create([site](std::wstring_view address) {
+        if (site->detached_ || !site->handlers_.dropped) return;
+        const auto dropped = site->handlers_.dropped;
+        dropped(address);
+    });
+    return *replacement != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 HRESULT BrowserSite::GetExternal(IDispatch** external) {
     if (external != nullptr) *external = nullptr;
@@ -283,6 +295,7 @@ HRESULT BrowserSite::Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* param
     if (const VARIANT* status = argumentAt(*parameters, layout.statusCode)) {
         arguments.statusCode = numberOf(*status);
     }
+    arguments.programsOwn = programNavigating_;
     answer(member, *parameters, arguments);
     // The handlers get a copy of what they keep: the site's handlers stay put even if one of them
     // ends up detaching the site.

@@ -29,8 +29,8 @@ bool queryInto(IUnknown* from, REFIID id, ComPtr<Interface>& into) {
 }
 
 // The settings of the control, in one place: no script-error boxes, never working offline, a
-// drop target for links and files, and not one of the desktop's top-level browsers (pages
-// elsewhere cannot find it by name and load into it).
+// drop target (the program's, drop_target.h), and not one of the desktop's top-level browsers
+// (pages elsewhere cannot find it by name and load into it).
 void configure(IWebBrowser2& browser) {
     browser.put_Silent(VARIANT_TRUE);
     browser.put_Offline(VARIANT_FALSE);
@@ -41,7 +41,10 @@ void configure(IWebBrowser2& browser) {
 }  // namespace
 
 ResultsView::ResultsView(HWND host, BrowserHandlers handlers, FailurePage failurePage)
-    : host_(host), handlers_(std::move(handlers)), failurePage_(std::move(failurePage)) {}
+    : host_(host), handlers_(std::move(handlers)), failurePage_(std::move(failurePage)) {
+    // A drop opens in the view as the program's own navigation.
+    handlers_.dropped = [this](std::wstring_view address) { navigate(address); };
+}
 
 ResultsView::~ResultsView() { close(); }
 
@@ -146,7 +149,9 @@ void ResultsView::open(std::wstring_view address) {
     VARIANT none;  // no target frame, post data or headers
     VariantInit(&none);
     // The result is not looked at: a failure shows as the control's error events or as nothing.
+    site_->programNavigating(true);
     browser_->Navigate(url.get(), &flags, &none, &none, &none);
+    if (site_) site_->programNavigating(false);
 }
 
 bool ResultsView::translateKey(MSG& message) {

@@ -33,6 +33,7 @@ struct Recorder {
                 [this](std::wstring_view address) {
                     calls.push_back(L"failed:" + std::wstring(address));
                 },
+            .dropped = {},
         };
     }
 };
@@ -192,6 +193,17 @@ TEST_F(BrowserSiteTest, NavigationsOtherThanTheWebAreCancelled) {
         EXPECT_EQ(navigation.cancel, c.cancel) << c.address;
     }
     EXPECT_TRUE(recorder_.calls.empty());
+}
+
+TEST_F(BrowserSiteTest, OnlyTheProgramsOwnNavigationPassesUnscreened) {
+    // A dropped file opens through the program's Navigate call, inside which the control raises
+    // BeforeNavigate2; a page's navigation to the same file is refused.
+    for (const bool programs : {true, false}) {
+        site_->programNavigating(programs);
+        Navigation navigation(L"file:///C:/pages/local%20page.html");
+        EXPECT_EQ(raise(browser_event::BeforeNavigate2, navigation.lastFirst()), S_OK);
+        EXPECT_EQ(navigation.cancel, programs ? VARIANT_FALSE : VARIANT_TRUE) << programs;
+    }
 }
 
 TEST_F(BrowserSiteTest, DownloadsAreCancelledButPagesGoOn) {

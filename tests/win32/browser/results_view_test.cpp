@@ -66,6 +66,7 @@ protected:
                     },
                 .navigateComplete = [this] { ++completions_; },
                 .navigateFailed = {},
+                .dropped = {},
             },
             [this](std::wstring_view address) {
                 failures_.emplace_back(address);
