@@ -20,6 +20,7 @@ ProgramSkeleton::ProgramSkeleton(ProgramToolkit& toolkit, NativeWindow& native, 
 
 void ProgramSkeleton::run(const ProgramStart& start) {
     context_.addresses = start.addresses;
+    context_.packagedContent = start.packagedContent;
     context_.runDirectory = runDirectory();
     context_.userConfigDir = start.userConfigDir;
     if (!context_.startStartupWorker) {

@@ -37,6 +37,8 @@ public:
 /// What the start needs beyond the toolkit.
 struct ProgramStart {
     Addresses addresses;
+    /// See AppContext::packagedContent.
+    bool packagedContent = false;
     /// The user's configuration folder (see AppContext::userConfigDir).
     std::string userConfigDir;
 };

@@ -243,6 +243,15 @@ LRESULT CALLBACK MainWindow::procedure(HWND window, UINT message, WPARAM first, 
             self->reportDestroy();
             DestroyWindow(window);
             return 0;
+        case WM_ENDSESSION:
+            // The session ends (a log-off, a shutdown): the process may be ended as soon as this
+            // returns, so the window closes now as a close from the system does, its place saved
+            // first.
+            if (first != FALSE) {
+                self->reportDestroy();
+                DestroyWindow(window);
+            }
+            return 0;
         case WM_ACTIVATE:
             // Activated again (a click on the handle or a button, Alt+Tab): the keys typed next
             // go to the query field, not to the bare window.
