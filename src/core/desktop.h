@@ -32,6 +32,11 @@ public:
     /// at once; the page loads in the background. Window thread only.
     virtual void navigateBrowser(const Text& address) = 0;
 
+    /// Starts resultsBrowser's engine ahead of its first navigation, so that a coming search shows
+    /// without the engine's start-up, and returns at once. Does nothing while the engine runs.
+    /// Window thread only.
+    virtual void prepareBrowser() = 0;
+
     /// Creates the process's one hover-tip window with its style fixed for good. False when it
     /// cannot be created. Window thread only.
     virtual bool createTipWindow(bool balloon) = 0;

@@ -22,11 +22,13 @@ constexpr std::chrono::milliseconds UnresponsiveLimit{5000};
 
 }  // namespace
 
-ResultsView::ResultsView(int width, int height, ResultsViewEvents events)
+ResultsView::ResultsView(int width, int height, std::string utf8SearchUrlPrefix,
+                         ResultsViewEvents events)
     : container_(gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0)),
       helper_({.message = [this](const ViewMessage& message) { onMessage(message); },
                .ended = [this] { onHelperEnded(); }}),
-      events_(std::move(events)) {
+      events_(std::move(events)),
+      searchUrlPrefix_(std::move(utf8SearchUrlPrefix)) {
     gtk_widget_set_size_request(container_, width, height);
     // Drops are taken here, not by the engine: a dropped link or file is the user's own
     // navigation and opens whatever page is shown.
@@ -100,10 +102,8 @@ void ResultsView::open(const std::string& address) {
 }
 
 void ResultsView::showNotice(ResultsNotice notice, const std::string& retryAddress) {
-    // The query of the navigation the page stands for, not what the field holds by now.
-    const std::string query = events_.queryOf ? events_.queryOf(retryAddress) : std::string();
     pending_.clear();
-    send({ViewMessageKind::loadPage, resultsNoticeHtml(notice, query, retryAddress),
+    send({ViewMessageKind::loadPage, noticeForAddress(notice, retryAddress, searchUrlPrefix_),
           retryAddress.empty() ? std::string(WarmUpAddress) : retryAddress});
 }
 

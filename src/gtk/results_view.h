@@ -43,14 +43,12 @@ struct ResultsViewEvents {
     std::function<void(const std::string& utf8Uri)> newWindow;
     /// A navigation of the page, or of one of its frames, has been committed.
     std::function<void()> navigationCommitted;
-    /// The query (UTF-8) of a navigation to this address, which the program's own pages show in
-    /// its place; "" when it is no search.
-    std::function<std::string(const std::string& utf8Address)> queryOf;
 };
 
 class ResultsView {
 public:
-    ResultsView(int width, int height, ResultsViewEvents events);
+    /// The program's own pages show the query of a failed search address of the prefix (UTF-8).
+    ResultsView(int width, int height, std::string utf8SearchUrlPrefix, ResultsViewEvents events);
     ResultsView(const ResultsView&) = delete;
     ResultsView& operator=(const ResultsView&) = delete;
     ~ResultsView();
@@ -100,6 +98,7 @@ private:
     bool prepared_ = false;
     WarmUpFilter filter_;  // keeps the empty start page's events from the program
     ResultsViewEvents events_;
+    std::string searchUrlPrefix_;
 
     std::string pending_;               // the program's navigation until it commits
     std::string shown_;                 // the address of the last committed navigation
