@@ -19,6 +19,7 @@ ProgramSkeleton::ProgramSkeleton(ProgramToolkit& toolkit, Desktop& desktop, Fetc
 
 void ProgramSkeleton::run(const ProgramStart& start) {
     context_.addresses = start.addresses;
+    context_.packagedContent = start.packagedContent;
     context_.runDirectory = runDirectory();
     context_.userConfigDir = start.userConfigDir;
     if (start.warmUp) {

@@ -39,6 +39,8 @@ public:
 /// What the start needs beyond the toolkit.
 struct ProgramStart {
     Addresses addresses;
+    /// See AppContext::packagedContent.
+    bool packagedContent = false;
     /// The user's configuration folder (see AppContext::userConfigDir).
     std::string userConfigDir;
     /// What readies the program for its first search off the window thread; run once, at the

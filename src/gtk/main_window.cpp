@@ -408,4 +408,10 @@ void MainWindow::destroy() {
     if (window_) gtk_widget_destroy(window_);
 }
 
+void MainWindow::close() {
+    if (!window_) return;
+    onDelete(window_, nullptr, this);
+    destroy();
+}
+
 }  // namespace sousuo::gtk

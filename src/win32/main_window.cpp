@@ -360,6 +360,15 @@ LRESULT CALLBACK MainWindow::procedure(HWND window, UINT message, WPARAM first, 
         case WM_WINDOWPOSCHANGED:
             self->placeInputMethod();
             return DefWindowProcW(window, message, first, second);
+        case WM_ENDSESSION:
+            // The session ends (a log-off, a shutdown): the process may be ended as soon as this
+            // returns, so the window closes now as a close from the system does, its place saved
+            // first.
+            if (first != FALSE) {
+                self->reportDestroy();
+                DestroyWindow(window);
+            }
+            return 0;
         case WM_ACTIVATE:
             if (LOWORD(first) == WA_INACTIVE) {
                 self->focusOnReturn_ = self->focusedControl();
