@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "posix/unique_fd.h"
 #include "fuzz_check.h"
+#include "posix/unique_fd.h"
 #include "transport/helper_protocol.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

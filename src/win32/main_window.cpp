@@ -198,7 +198,7 @@ BrowserHandlers MainWindow::browserHandlers() {
             },
         .navigateComplete = [this] { sink_(Event::browserNavigateComplete, {}); },
         .navigateFailed = {},  // the view shows the program's page itself
-        .dropped = {},  // the view opens its drops itself
+        .dropped = {},         // the view opens its drops itself
     };
 }
 
