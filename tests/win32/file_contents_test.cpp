@@ -17,8 +17,9 @@ using testing::readFile;
 using testing::TempFolder;
 using testing::writeFile;
 
+// The attribute word without the archive bit, which Wine reports on every file.
 DWORD attributesOf(const std::string& path) {
-    return GetFileAttributesW(win32::widePath(path).c_str());
+    return GetFileAttributesW(win32::widePath(path).c_str()) & ~DWORD{FILE_ATTRIBUTE_ARCHIVE};
 }
 
 TEST(WindowsFileContents, ReplacementWritesNewAndExistingFilesWhole) {
@@ -99,14 +100,15 @@ TEST(WindowsFileContents, ReadTellsMissingFromUnreadable) {
     EXPECT_EQ(contents.bytes, std::string("a\0b", 3));
 }
 
-TEST(WindowsFileContents, AFileOver64KiBCountsAsAbsent) {
+// Too large to be the program's: unreadable, so that a save leaves it alone.
+TEST(WindowsFileContents, AFileOver64KiBIsUnreadable) {
     TempFolder folder;
     const struct {
         std::size_t size;
         ReadStatus status;
     } cases[] = {{MaxReadFileSize, ReadStatus::read},
-                 {MaxReadFileSize + 1, ReadStatus::missing},
-                 {std::size_t{16} << 20, ReadStatus::missing}};
+                 {MaxReadFileSize + 1, ReadStatus::failed},
+                 {std::size_t{16} << 20, ReadStatus::failed}};
     for (const auto& c : cases) {
         writeFile(folder / "a.ini", std::string(c.size, '\n'));
         const FileContents contents = readFileContents(folder / "a.ini");
