@@ -309,7 +309,9 @@ class HostilePagesTest(HostilePages):
         self.wait_view(GREEN, "the page")
         frames = len(self.search.paths())
         harness.wait_for(lambda: len(self.search.paths()) > frames + 40, what="frames coming")
-        self.assertEqual(self.content.count(NORMAL_PICTURE) - before, 1)
+        # This search's own download, and at most one more for the earlier test's last page, whose
+        # completion may come after the count began; one per frame would be over 40.
+        self.assertLessEqual(self.content.count(NORMAL_PICTURE) - before, 2)
 
     def test_a_crashed_page_is_loaded_again_once(self):
         self.search_for("g")
