@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/desktop.h"
+#include "core/window_scale.h"
 #include "core/window_thread.h"
 
 namespace sousuo {
@@ -21,6 +22,10 @@ public:
         : window_(window), finish_(std::move(finish)) {}
 
     void endProgram(int exitCode) override { endOnWindowThread(finish_, exitCode); }
+    double windowScale() override {
+        const Window* window = liveWindow();
+        return window ? window->scale() : SmallestScale;
+    }
 
 protected:
     /// The window while it exists; null before it has been created and once it is gone.

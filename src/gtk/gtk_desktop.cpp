@@ -6,6 +6,7 @@
 #include <gio/gio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -36,7 +37,8 @@ GtkWidget* newMessageBox(const std::string& text, const std::string& title, GtkM
     return dialog;
 }
 
-// Every monitor's rectangle as `rectangleOf` gives it, the primary monitor first.
+// Every monitor's rectangle as `rectangleOf` gives it, in device pixels (GTK's pixels times the
+// monitor's scale), the primary monitor first.
 std::vector<ScreenRect> monitorRects(void (*rectangleOf)(GdkMonitor*, GdkRectangle*)) {
     std::vector<ScreenRect> areas;
     runOnWindowThread([&] {
@@ -47,7 +49,10 @@ std::vector<ScreenRect> monitorRects(void (*rectangleOf)(GdkMonitor*, GdkRectang
             GdkMonitor* monitor = gdk_display_get_monitor(display, i);
             GdkRectangle area;
             rectangleOf(monitor, &area);
-            addMonitorArea(areas, {area.x, area.y, area.width, area.height}, monitor == primary);
+            const int scale = std::max(1, gdk_monitor_get_scale_factor(monitor));
+            addMonitorArea(
+                areas, {area.x * scale, area.y * scale, area.width * scale, area.height * scale},
+                monitor == primary);
         }
     });
     return areas;

@@ -22,7 +22,7 @@ public:
     std::pair<int, int> controlSize(Control control) override {
         std::pair<int, int> size;
         gtk_widget_get_size_request(window_->handleOf(control), &size.first, &size.second);
-        return size;
+        return {window_->toDevice(size.first), window_->toDevice(size.second)};
     }
 
     bool visible(Control control) override {

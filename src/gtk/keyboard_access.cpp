@@ -87,7 +87,7 @@ struct FocusChain {
 
     static gboolean onConfigure(GtkWidget*, GdkEventConfigure* event, gpointer self) {
         auto* order = static_cast<FocusChain*>(self);
-        const bool expanded = event->height > CollapsedSize.height;
+        const bool expanded = event->height > order->window->stripHeight();
         if (expanded != order->expanded) {
             order->expanded = expanded;
             order->apply();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -73,6 +74,13 @@ int keyCodeOf(const GdkEventKey* event) {
     return upper < 0x80 ? static_cast<int>(upper) : 0;
 }
 
+// The desktop's text scale: its font resolution (Xft.dpi, or what the settings daemon gives, times
+// GDK_DPI_SCALE) over the 96 DPI the layout was drawn for.
+double textScaleOf(GdkScreen* screen) {
+    const double resolution = screen ? gdk_screen_get_resolution(screen) : -1.0;
+    return resolution > 0 ? resolution / 96.0 : 1.0;
+}
+
 int modifiersOf(guint state) {
     return ((state & GDK_SHIFT_MASK) ? 1 : 0) | ((state & GDK_CONTROL_MASK) ? 2 : 0) |
            ((state & GDK_MOD1_MASK) ? 4 : 0);
@@ -95,6 +103,15 @@ MainWindow::MainWindow(EventSink sink, std::string utf8SearchUrlPrefix,
     gtk_window_set_skip_pager_hint(GTK_WINDOW(window_), TRUE);
     gtk_window_set_resizable(GTK_WINDOW(window_), FALSE);
 
+    // GTK scales by whole device pixels itself; larger text grows the layout with it.
+    deviceScale_ = std::max(1, gtk_widget_get_scale_factor(window_));
+    scale_ = windowScaleOf(deviceScale_ * textScaleOf(gtk_widget_get_screen(window_)));
+    places_ = scaledLayout(scale_ / deviceScale_);
+    // The strip as the handlers write it, in device pixels, so that a reset finds it again.
+    const Size strip = scaledSize(CollapsedSize, scale_);
+    places_[0].width = width_ = toGtk(strip.width);
+    places_[0].height = height_ = toGtk(strip.height);
+
     // A GtkLayout does not ask for the size of its children, so the window is exactly the size
     // the program writes even though the banner and the browser lie outside the strip.
     layout_ = gtk_layout_new(nullptr, nullptr);
@@ -103,8 +120,8 @@ MainWindow::MainWindow(EventSink sink, std::string utf8SearchUrlPrefix,
     widgets_[Control::mainWindow] = window_;
 
     const GdkRectangle screen = primaryMonitorArea();
-    gtk_window_move(GTK_WINDOW(window_), screen.x + (screen.width - CollapsedSize.width) / 2,
-                    screen.y + (screen.height - CollapsedSize.height) / 2);
+    gtk_window_move(GTK_WINDOW(window_), screen.x + (screen.width - width_) / 2,
+                    screen.y + (screen.height - height_) / 2);
 
     buildControls();
     connectEvents();
@@ -119,18 +136,20 @@ MainWindow::~MainWindow() {
 
 void MainWindow::buildControls() {
     const auto put = [this](Control control, GtkWidget* widget) {
-        const ControlLayout& entry = layoutOf(control);
-        const WindowPoint place = windowPlaceOf(control);
+        const ControlLayout& entry = placeOf(control);
+        const auto [parentLeft, parentTop] = parentOffset(control, [this](Control parent) {
+            return std::pair{placeOf(parent).left, placeOf(parent).top};
+        });
         gtk_widget_set_name(widget, controlName(control).data());
         gtk_widget_set_size_request(widget, entry.width, entry.height);
-        gtk_layout_put(GTK_LAYOUT(layout_), widget, place.x, place.y);
+        gtk_layout_put(GTK_LAYOUT(layout_), widget, entry.left + parentLeft, entry.top + parentTop);
         atk_object_set_name(gtk_widget_get_accessible(widget), entry.accessibleName.data());
         widgets_[control] = widget;
     };
 
     // Children are drawn in the order they are added, so the bottom of the stack goes in first:
     // the browser, the group box, the group's children from the bottom up, the banner on top.
-    const ControlLayout& browser = layoutOf(Control::resultsBrowser);
+    const ControlLayout& browser = placeOf(Control::resultsBrowser);
     results_ = std::make_unique<ResultsView>(
         browser.width, browser.height,
         ResultsViewEvents{
@@ -164,21 +183,48 @@ void MainWindow::buildControls() {
     queryEdit_ = gtk_entry_new();
     gtk_entry_set_has_frame(GTK_ENTRY(queryEdit_), TRUE);
     put(Control::queryEdit, queryEdit_);
+    fitQueryField();
 
     for (Control control : {Control::searchButton, Control::resetButton, Control::closeButton}) {
-        const ControlLayout& entry = layoutOf(control);
-        auto box = std::make_unique<PictureBox>(entry.width, entry.height);
+        const ControlLayout& entry = placeOf(control);
+        auto box = std::make_unique<PictureBox>(entry.width, entry.height, scale_ / deviceScale_);
         put(control, box->widget());
         pictures_[control] = std::move(box);
     }
 
     for (const LabelStyle& style : LabelStyles) {
-        const ControlLayout& entry = layoutOf(style.control);
-        auto label = std::make_unique<Label>(entry.width, entry.height, style);
+        const ControlLayout& entry = placeOf(style.control);
+        auto label =
+            std::make_unique<Label>(entry.width, entry.height, style, scale_ / deviceScale_);
         label->setCaption(std::string(style.caption));
         put(style.control, label->widget());
         labels_[style.control] = std::move(label);
     }
+}
+
+const ControlLayout& MainWindow::placeOf(Control control) const {
+    for (const ControlLayout& entry : places_) {
+        if (entry.control == control) return entry;
+    }
+    return places_[0];
+}
+
+void MainWindow::fitQueryField() {
+    // The field asks for the height its font needs (the frame and the text, descenders included);
+    // a taller font than the layout's box grows it within the strip.
+    const ControlLayout& entry = placeOf(Control::queryEdit);
+    const auto [parentLeft, parentTop] =
+        std::pair{placeOf(entry.parent).left, placeOf(entry.parent).top};
+    gtk_widget_set_size_request(queryEdit_, entry.width, -1);
+    int needed = 0;
+    gtk_widget_get_preferred_height(queryEdit_, &needed, nullptr);
+    const Span span = fittedFieldSpan({parentTop + entry.top, entry.height}, needed, height_);
+    gtk_widget_set_size_request(queryEdit_, entry.width, span.length);
+    gtk_layout_move(GTK_LAYOUT(layout_), queryEdit_, parentLeft + entry.left, span.start);
+}
+
+int MainWindow::toGtk(int devicePixels) const {
+    return static_cast<int>(std::lround(devicePixels / static_cast<double>(deviceScale_)));
 }
 
 void MainWindow::connectEvents() {
@@ -339,24 +385,29 @@ void MainWindow::placeControl(Control control, int left, int top) {
     GtkWidget* widget = handleOf(control);
     if (!widget || control == Control::mainWindow) return;
     const auto [parentLeft, parentTop] =
-        parentOffset(control, [this](Control parent) { return controlPlace(parent); });
-    gtk_layout_move(GTK_LAYOUT(layout_), widget, left + parentLeft, top + parentTop);
+        parentOffset(control, [this](Control parent) { return placeInGtk(parent); });
+    gtk_layout_move(GTK_LAYOUT(layout_), widget, toGtk(left) + parentLeft, toGtk(top) + parentTop);
 }
 
 void MainWindow::sizeControl(Control control, int width, int height) {
     if (GtkWidget* widget = handleOf(control); widget && control != Control::mainWindow) {
-        gtk_widget_set_size_request(widget, width, height);
+        gtk_widget_set_size_request(widget, toGtk(width), toGtk(height));
     }
 }
 
 std::pair<int, int> MainWindow::controlPlace(Control control) const {
+    const auto [left, top] = placeInGtk(control);
+    return {toDevice(left), toDevice(top)};
+}
+
+std::pair<int, int> MainWindow::placeInGtk(Control control) const {
     GtkWidget* widget = handleOf(control);
     if (!widget) return {0, 0};
     int x = 0;
     int y = 0;
     gtk_container_child_get(GTK_CONTAINER(layout_), widget, "x", &x, "y", &y, nullptr);
     const auto [parentLeft, parentTop] =
-        parentOffset(control, [this](Control parent) { return controlPlace(parent); });
+        parentOffset(control, [this](Control parent) { return placeInGtk(parent); });
     return {x - parentLeft, y - parentTop};
 }
 
@@ -367,17 +418,19 @@ void MainWindow::setWindowSize(int width, int height) {
     height_ = height;
     gtk_widget_set_size_request(layout_, std::max(width, 1), std::max(height, 1));
     gtk_window_resize(GTK_WINDOW(window_), std::max(width, 1), std::max(height, 1));
-    if (changed && width == CollapsedSize.width && height == CollapsedSize.height) {
+    if (changed && width == places_[0].width && height == places_[0].height) {
         results_->stripCollapsed();
     }
     // The top-left corner stays.
     if (changed && gtk_widget_get_mapped(window_)) {
-        const auto [left, top] = windowPlace();
+        const auto [left, top] = gtkPlace();
         wantPlace(left, top);
     }
 }
 
-void MainWindow::moveWindow(int left, int top) {
+void MainWindow::moveWindow(int deviceLeft, int deviceTop) {
+    const int left = toGtk(deviceLeft);
+    const int top = toGtk(deviceTop);
     knownPlace_.reset();
     if (gtk_widget_get_mapped(window_)) {
         wantPlace(left, top);
@@ -477,6 +530,11 @@ WindowRect MainWindow::standing() const {
 }
 
 std::pair<int, int> MainWindow::windowPlace() const {
+    const auto [left, top] = gtkPlace();
+    return {toDevice(left), toDevice(top)};
+}
+
+std::pair<int, int> MainWindow::gtkPlace() const {
     if (changeSource_ != 0 || change_.underWay()) return {wantedLeft_, wantedTop_};
     // GTK asks the X server where a mapped window stands, several round trips that wait behind
     // whatever the server is drawing; its answer holds until the window is configured again.

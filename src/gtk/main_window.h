@@ -4,6 +4,7 @@
 
 #include <gtk/gtk.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -18,6 +19,7 @@
 #include "app/native_window.h"
 #include "core/desktop.h"
 #include "core/window_layout.h"
+#include "core/window_scale.h"
 #include "gtk/label.h"
 #include "gtk/picture_box.h"
 #include "gtk/results_view.h"
@@ -51,6 +53,17 @@ public:
     GtkEntry* queryEdit() const { return GTK_ENTRY(queryEdit_); }
     ResultsView& results() const { return *results_; }
 
+    // The places and sizes below are in the screen's device pixels, the desktop's own numbers:
+    // GTK's pixels times its integer scale.
+
+    /// How many device pixels a pixel of the 96-DPI layout takes: GTK's integer scale times the
+    /// text scale (the desktop's font resolution over 96), at least 1.
+    double scale() const { return scale_; }
+    /// GTK's integer scale: device pixels per GTK pixel.
+    int deviceScale() const { return deviceScale_; }
+    int toDevice(int gtkPixels) const { return gtkPixels * deviceScale_; }
+    int toGtk(int devicePixels) const;
+
     /// Moves or sizes a child control within the window (parent-relative coordinates).
     void placeControl(Control control, int left, int top);
     void sizeControl(Control control, int width, int height);
@@ -58,10 +71,12 @@ public:
     std::pair<int, int> controlPlace(Control control) const;
 
     /// Sets the window's width or height exactly; the other dimension and the top-left corner stay.
-    void setWindowWidth(int width) { setWindowSize(width, height_); }
-    void setWindowHeight(int height) { setWindowSize(width_, height); }
+    void setWindowWidth(int width) { setWindowSize(toGtk(width), height_); }
+    void setWindowHeight(int height) { setWindowSize(width_, toGtk(height)); }
     /// The size the window was last given (there is no way for the user to resize it).
-    std::pair<int, int> windowSize() const { return {width_, height_}; }
+    std::pair<int, int> windowSize() const { return {toDevice(width_), toDevice(height_)}; }
+    /// The strip's height in GTK's pixels: a taller window is expanded.
+    int stripHeight() const { return places_[0].height; }
     /// Moves the window's top-left corner; the size stays.
     void moveWindow(int left, int top);
     /// The window's top-left corner: where the program last put it until the window manager has
@@ -86,12 +101,16 @@ public:
 
 private:
     void setWindowSize(int width, int height);
+    std::pair<int, int> placeInGtk(Control control) const;
+    std::pair<int, int> gtkPlace() const;
+    void fitQueryField();
     void wantPlace(int left, int top);
     static gboolean sendChange(gpointer self);
     void ask(WindowAsk ask);
     void endChange();
     WindowRect standing() const;
     void buildControls();
+    const ControlLayout& placeOf(Control control) const;
     void connectEvents();
     static gboolean onDelete(GtkWidget* widget, GdkEvent* event, gpointer self);
     static void onDestroy(GtkWidget* widget, gpointer self);
@@ -115,6 +134,11 @@ private:
     ControlTable<std::unique_ptr<Label>> labels_;
     std::unique_ptr<ResultsView> results_;
     ControlTable<GtkWidget*> widgets_;
+    int deviceScale_ = 1;
+    double scale_ = SmallestScale;
+    // The layout at the window's scale, in GTK's pixels.
+    std::array<ControlLayout, WindowLayout.size()> places_ = WindowLayout;
+    // The window's size and the strip's, in GTK's pixels.
     int width_ = CollapsedSize.width;
     int height_ = CollapsedSize.height;
     // A mapped window's changes of size and place: the writes of one turn go out together as one

@@ -1,5 +1,7 @@
 #include "win32/label.h"
 
+#include <cmath>
+
 #include "core/caption_lines.h"
 #include "win32/label_text.h"
 #include "win32/wide_text.h"
@@ -35,7 +37,7 @@ bool fontInstalled(const std::wstring& family) {
 // The style's font: the first family of its description that the system has (the first one
 // when it has none of them, for the system to stand in), at the size it names. Null for an
 // empty description: the desktop's GUI font.
-HFONT createStyleFont(std::string_view description) {
+HFONT createStyleFont(std::string_view description, double scale) {
     const FontDescription font = parseFontDescription(description);
     if (font.families.empty()) return nullptr;
     std::wstring family = font.families.front();
@@ -45,9 +47,10 @@ HFONT createStyleFont(std::string_view description) {
             break;
         }
     }
-    return CreateFontW(-(font.pixels > 0 ? font.pixels : 12), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
-                       FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                       DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, family.c_str());
+    const int pixels = static_cast<int>(std::lround((font.pixels > 0 ? font.pixels : 12) * scale));
+    return CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_DONTCARE, family.c_str());
 }
 
 }  // namespace
@@ -56,7 +59,7 @@ Label::Label(HWND parent, int left, int top, int width, int height, const LabelS
              std::function<void()> onPress)
     : style_(style), onPress_(std::move(onPress)) {
     registerWindowClass(ClassName);
-    font_ = createStyleFont(style.font);
+    font_ = createStyleFont(style.font, 1.0);
     window_ = CreateWindowExW(
         0, ClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | (style.border ? WS_BORDER : 0),
         left, top, width, height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -78,8 +81,24 @@ void Label::setCaption(std::wstring caption) {
     InvalidateRect(window_, nullptr, TRUE);
 }
 
+void Label::setScale(double scale, HFONT desktopFont) {
+    if (font_ != nullptr) DeleteObject(font_);
+    font_ = createStyleFont(style_.font, scale);
+    desktopFont_ = desktopFont;
+    if (fitted_ != nullptr) DeleteObject(fitted_);
+    fitted_ = nullptr;
+    fittedFor_.clear();
+    InvalidateRect(window_, nullptr, TRUE);
+}
+
+HFONT Label::baseFont() const {
+    if (font_ != nullptr) return font_;
+    return desktopFont_ != nullptr ? desktopFont_
+                                   : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
 HFONT Label::fittedFont(HDC dc, const std::wstring& lines) {
-    HFONT base = font_ != nullptr ? font_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    HFONT base = baseFont();
     if (fitted_ != nullptr && lines == fittedFor_) return fitted_;
     if (fitted_ != nullptr) DeleteObject(fitted_);
     fitted_ = nullptr;
@@ -122,8 +141,7 @@ void Label::paint(HDC dc) {
     SetTextColor(dc, colourOf(style_.foreground));
     const bool broken = style_.charactersPerLine > 0;
     const std::wstring text = brokenEvery<wchar_t>(caption_, style_.charactersPerLine, L"\r\n");
-    HFONT font = broken ? fittedFont(dc, text) : font_;
-    HGDIOBJ previous = SelectObject(dc, font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
+    HGDIOBJ previous = SelectObject(dc, broken ? fittedFont(dc, text) : baseFont());
     const UINT format = DT_NOPREFIX | (style_.centred ? DT_CENTER | DT_VCENTER | DT_SINGLELINE
                                                       : DT_LEFT | DT_TOP | DT_WORDBREAK);
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &client, format);

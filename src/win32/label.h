@@ -23,6 +23,9 @@ public:
     HWND handle() const { return window_; }
     void setCaption(std::wstring caption);
     const std::wstring& caption() const { return caption_; }
+    /// Draws at the window's scale: a font the style gives in pixels grows by it, and a style
+    /// without a font takes desktopFont (borrowed; null: the desktop's GUI font).
+    void setScale(double scale, HFONT desktopFont);
 
 private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM first, LPARAM second);
@@ -30,10 +33,12 @@ private:
     /// The font the broken lines are drawn in: the style's, made smaller a pixel at a time until
     /// the lines fit the box (the desktop's font may be larger than the box was made for).
     HFONT fittedFont(HDC dc, const std::wstring& lines);
+    HFONT baseFont() const;
 
     HWND window_ = nullptr;
-    HFONT font_ = nullptr;    // owned; null: the desktop's GUI font
-    HFONT fitted_ = nullptr;  // owned; the font that fits fittedFor_
+    HFONT font_ = nullptr;         // owned; null: desktopFont_
+    HFONT desktopFont_ = nullptr;  // borrowed; null: the desktop's GUI font
+    HFONT fitted_ = nullptr;       // owned; the font that fits fittedFor_
     std::wstring fittedFor_;
     LabelStyle style_;
     std::function<void()> onPress_;

@@ -13,16 +13,19 @@
 #include "app/native_window.h"
 #include "core/desktop.h"
 #include "core/window_layout.h"
+#include "core/window_scale.h"
 #include "win32/browser/results_view.h"
 #include "win32/label.h"
 #include "win32/picture_box.h"
+#include "win32/screen_dpi.h"
 #include "win32/windows_api.h"
 
 namespace sousuo::win32 {
 
 class MainWindow {
 public:
-    /// Creates the window hidden at 455 x 33, centred on the primary monitor, with its controls:
+    /// Creates the window hidden at the strip's size at its DPI (455 x 33 at 96), centred on the
+    /// primary monitor, with its controls:
     /// top-most, without a frame, as a tool window (no task-bar button).
     explicit MainWindow(EventSink sink);
     ~MainWindow();
@@ -58,6 +61,10 @@ public:
     void placeControl(Control control, int left, int top);
     void sizeControl(Control control, int width, int height);
 
+    /// How many device pixels a pixel of the 96-DPI layout takes: the window's DPI over 96, at
+    /// least 1. Places and sizes are in device pixels.
+    double scale() const { return scale_; }
+
     /// The window's size; setting one dimension keeps the other and the top-left corner.
     std::pair<int, int> windowSize() const;
     void setWindowSize(int width, int height);
@@ -72,6 +79,9 @@ private:
     static LRESULT CALLBACK editProcedure(HWND window, UINT message, WPARAM first, LPARAM second,
                                           UINT_PTR id, DWORD_PTR self);
     void buildControls();
+    /// Takes the DPI: the layout at its scale, the fonts and the pictures made again.
+    void applyDpi(UINT dpi);
+    void layoutControls();
     Control focusedControl() const;
     void focusControl(Control control);
     BrowserHandlers browserHandlers();
@@ -84,6 +94,9 @@ private:
     ControlTable<std::unique_ptr<Label>> labels_;
     std::unique_ptr<ResultsView> results_;
     bool destroyReported_ = false;  // the will-be-destroyed event comes at most once
+    UINT dpi_ = LayoutDpi;
+    double scale_ = SmallestScale;
+    FontHandle messageFont_;  // the desktop's message font at dpi_
 };
 
 /// The window model's narrow window onto the window that `window` holds (none before it has been

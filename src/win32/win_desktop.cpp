@@ -13,6 +13,7 @@
 
 #include "app/window_desktop.h"
 #include "win32/main_window.h"
+#include "win32/screen_dpi.h"
 #include "win32/wide_text.h"
 #include "win32/window_thread.h"
 
@@ -70,6 +71,7 @@ private:
     std::vector<ScreenRect> listMonitors(bool workAreas);
 
     HWND tips_ = nullptr;
+    FontHandle tipFont_;  // the desktop's message font at the strip's DPI when the tips came
 };
 
 }  // namespace
@@ -86,8 +88,9 @@ bool WinDesktop::createTipWindow(bool balloon) {
                             window_ ? window_->window() : nullptr, nullptr,
                             GetModuleHandleW(nullptr), nullptr);
     if (tips_ == nullptr) return false;
-    SendMessageW(tips_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
-                 FALSE);
+    const LOGFONTW font = messageFontAt(dpiOfWindow(window_ ? window_->window() : nullptr));
+    tipFont_ = FontHandle(CreateFontIndirectW(&font));
+    SendMessageW(tips_, WM_SETFONT, reinterpret_cast<WPARAM>(tipFont_.get()), FALSE);
     // As wide as the text needs: a tip breaks its lines only where it would otherwise run off
     // the work area of the strip's monitor (without a width it would not break at all).
     MONITORINFO monitor{};
