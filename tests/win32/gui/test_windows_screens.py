@@ -130,7 +130,8 @@ class WindowsScreens:
         program.click(round(FIELD_X * self.scale), self.STRIP[1] // 2)
         program.key("a")
         program.key("Return")
-        grown = (round(1142 * self.scale), round(567 * self.scale))
+        # Halves rounded up, as the program rounds (Python's round takes them to even).
+        grown = (int(1142 * self.scale + 0.5), int(567 * self.scale + 0.5))
         program.wait_size(grown, timeout=60)
         harness.wait_for(lambda: program.geometry()[0] + grown[0] <= SCREEN[0]
                          and program.geometry()[1] + grown[1] <= SCREEN[1],
