@@ -19,7 +19,6 @@
 #include "gtk/window_thread.h"
 #include "remote/link_opening.h"
 #include "remote/startup_content_loader.h"
-#include "search/search_command.h"
 #include "transport/content_file_fetcher.h"
 #include "transport/helper_fetcher.h"
 #include "transport/helper_protocol.h"
@@ -35,7 +34,7 @@ public:
     explicit Program(bool packagedContent, const Text& contentBaseUrl);
     [[noreturn]] void run(const ProgramSetup& setup);
 
-    void createWindow(EventSink sink) override;
+    NativeWindow* createWindow(EventSink sink) override;
     void showWindow() override;
     void runLoop() override { gtk_main(); }
     void destroyWindow() override {
@@ -46,8 +45,12 @@ public:
     }
 
 private:
-    /// Puts the text into the query field and runs the search command as Enter would.
-    void searchFromCommandLine(const std::string& utf8Text);
+    /// Searches for the text (UTF-8) as Enter in the query field would.
+    void searchAsked(const std::string& utf8Text) {
+        EventArgs args;
+        args.text = fromUtf8(utf8Text);
+        dispatchEvent(skeleton_.context(), Event::searchAsked, args);
+    }
     /// A later start's request: the strip comes to the user, and searches when asked to.
     void onLaterStart(const StripRequest& request);
 
@@ -58,10 +61,8 @@ private:
     std::string searchUrlPrefix_;                   // UTF-8
     std::optional<std::string> commandLineSearch_;  // UTF-8
     std::unique_ptr<MainWindow> mainWindow_;
-    std::unique_ptr<NativeWindow> nativeWindow_ = makeNativeWindow(mainWindow_);
-    std::unique_ptr<Desktop> desktop_ =
-        makeDesktop(mainWindow_, [this](int exitCode) { skeleton_.finish(exitCode); });
-    ProgramSkeleton skeleton_{*this, *nativeWindow_, *desktop_, fetcher_};
+    GtkDesktop desktop_{[this](int exitCode) { skeleton_.finish(exitCode); }};
+    ProgramSkeleton skeleton_{*this, desktop_, fetcher_};
     std::unique_ptr<SingleInstance> instance_;
 };
 
@@ -144,42 +145,39 @@ void Program::run(const ProgramSetup& setup) {
 
     searchUrlPrefix_ = toUtf8(addresses.searchUrlPrefix);
     commandLineSearch_ = commandLine.request.search;
-    skeleton_.run({.addresses = addresses, .userConfigDir = g_get_user_config_dir()});
+    skeleton_.run(
+        {.addresses = addresses,
+         .userConfigDir = g_get_user_config_dir(),
+         // A search downloads its busy picture first thing: have the download module
+         // in by then.
+         .warmUp = contentFiles_ ? std::function<void()>() : [this] { downloads_.load(); }});
 }
 
-void Program::createWindow(EventSink sink) {
-    mainWindow_ = std::make_unique<MainWindow>(
-        std::move(sink), searchUrlPrefix_,
-        // A search downloads its busy picture first thing: have the download module in by then.
-        [this] {
-            if (!contentFiles_) downloads_.load();
-        });
+NativeWindow* Program::createWindow(EventSink sink) {
+    mainWindow_ = std::make_unique<MainWindow>(std::move(sink), searchUrlPrefix_);
+    if (!mainWindow_->alive()) return nullptr;
+    desktop_.bind(*mainWindow_);
     AppContext& context = skeleton_.context();
     makeStripAccessible(
         *mainWindow_,
         {.report = [&context](Event event) { dispatchEvent(context, event); },
          .bannerTarget =
              [&context] { return openableLink(context.texts.bannerLink()).value_or(""); }});
+    return mainWindow_.get();
 }
 
 void Program::showWindow() {
     mainWindow_->show();
     // A search asked for on the command line runs once the strip is on the screen.
-    if (commandLineSearch_ && mainWindow_->alive()) searchFromCommandLine(*commandLineSearch_);
-}
-
-void Program::searchFromCommandLine(const std::string& utf8Text) {
-    gtk_entry_set_text(mainWindow_->queryEdit(), utf8Text.c_str());
-    gtk_editable_set_position(GTK_EDITABLE(mainWindow_->queryEdit()), -1);
-    EventArgs enter;
-    enter.keyCode = EnterKeyCode;
-    dispatchEvent(skeleton_.context(), Event::queryKeyDown, enter);
+    if (commandLineSearch_ && mainWindow_->alive()) searchAsked(*commandLineSearch_);
 }
 
 void Program::onLaterStart(const StripRequest& request) {
     if (skeleton_.context().ending() || !mainWindow_ || !mainWindow_->alive()) return;
     summonStrip(*mainWindow_);
-    if (request.search) searchFromCommandLine(*request.search);
+    // Summoned into its query field, the strip is about to search.
+    dispatchEvent(skeleton_.context(), Event::searchComing);
+    if (request.search) searchAsked(*request.search);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "core/picture_download_thread.h"
+#include "remote/picture_download_thread.h"
 
 #include <algorithm>
 #include <system_error>
@@ -10,7 +10,7 @@ PictureDownloadThread::~PictureDownloadThread() {
     if (thread_.joinable()) thread_.join();
 }
 
-void PictureDownloadThread::showPicture(Control control, const Text& address) {
+void PictureDownloadThread::requestPicture(Control control, const Text& address) {
     {
         const std::lock_guard lock(mutex_);
         if (stopped_) return;
@@ -25,8 +25,11 @@ void PictureDownloadThread::showPicture(Control control, const Text& address) {
         thread_ = startThread_([this] { run(); });
     } catch (const std::system_error&) {
         // No thread: the program goes on, and the button keeps the picture it has.
-        const std::lock_guard lock(mutex_);
-        waiting_.clear();
+        {
+            const std::lock_guard lock(mutex_);
+            waiting_.clear();
+        }
+        forgetAskedPictures();
     }
 }
 

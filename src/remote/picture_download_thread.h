@@ -35,16 +35,17 @@ public:
     PictureDownloadThread(const PictureDownloadThread&) = delete;
     PictureDownloadThread& operator=(const PictureDownloadThread&) = delete;
 
-    /// Queues the download. A request of the same control that is still waiting is dropped: its
-    /// picture would only have been covered by this one. Nothing after stop(). When the thread
-    /// cannot be started, the waiting requests are forgotten (the controls keep their pictures)
-    /// and the next request tries again. Window thread.
-    void showPicture(Control control, const Text& address) override;
-
     /// Forgets the waiting requests and returns at once, never waiting for the network; a picture
     /// that arrives later is not written. (One already being handed to the window may still
     /// arrive there.) Any thread.
     void stop();
+
+protected:
+    /// Queues the download. A request of the same control that is still waiting is dropped: its
+    /// picture would only have been covered by this one. Nothing after stop(). When the thread
+    /// cannot be started, the waiting requests are forgotten (the controls keep their pictures)
+    /// and the next request tries again. Window thread.
+    void requestPicture(Control control, const Text& address) override;
 
 private:
     struct Request {
