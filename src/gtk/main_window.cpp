@@ -88,8 +88,9 @@ MainWindow::MainWindow(EventSink sink, const std::string& utf8SearchUrlPrefix)
     widgets_[Control::mainWindow] = window_;
 
     const GdkRectangle screen = primaryMonitorArea();
-    gtk_window_move(GTK_WINDOW(window_), screen.x + (screen.width - width) / 2,
-                    screen.y + (screen.height - height) / 2);
+    const ScreenRect place =
+        centredIn({screen.x, screen.y, screen.width, screen.height}, Size{width, height});
+    gtk_window_move(GTK_WINDOW(window_), place.left, place.top);
     placer_ = std::make_unique<WindowPlacer>(GTK_WINDOW(window_), width, height);
 
     buildControls(utf8SearchUrlPrefix);
@@ -195,7 +196,6 @@ int MainWindow::toGtk(int devicePixels) const {
 void MainWindow::connectEvents() {
     g_signal_connect(window_, "delete-event", G_CALLBACK(onDelete), this);
     g_signal_connect(window_, "destroy", G_CALLBACK(onDestroy), this);
-
     // A key is a sign of a coming search, whatever the input method makes of it.
     g_signal_connect(queryEdit_, "key-press-event",
                      G_CALLBACK(+[](GtkWidget*, GdkEventKey*, gpointer self) -> gboolean {
@@ -470,6 +470,12 @@ void MainWindow::afterFirstMap(std::function<void()> work) {
 
 void MainWindow::destroy() {
     if (window_) gtk_widget_destroy(window_);
+}
+
+void MainWindow::close() {
+    if (!window_) return;
+    onDelete(window_, nullptr, this);
+    destroy();
 }
 
 }  // namespace sousuo::gtk

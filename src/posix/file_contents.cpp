@@ -13,6 +13,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/file_attributes.h"
 #include "core/opened_file_read.h"
 #include "core/pending_file.h"
 #include "posix/unique_fd.h"
@@ -127,7 +128,7 @@ FileContents readFileContents(const std::string& path) {
 }
 
 bool replaceFileContents(const std::string& path, std::string_view contents,
-                         const ReplaceStepCheck& check) {
+                         const ReplaceStepCheck& check, std::optional<std::uint32_t> attributes) {
     const auto allowed = [&check](ReplaceStep step) { return !check || check(step); };
     if (path.empty()) return false;
 
@@ -140,9 +141,14 @@ bool replaceFileContents(const std::string& path, std::string_view contents,
     if (!allowed(ReplaceStep::createTemporary)) return false;
     UniqueFd fd = createBeside(path, pending);
     if (!fd) return false;
-    // The old file's permissions, but never set-user-id or set-group-id: a file this program
-    // writes runs as nobody else.
-    if (exists && ::fchmod(fd.get(), target.st_mode & 0777) != 0) return false;
+    // The old file's permissions (or the new file's own), but never set-user-id or set-group-id:
+    // a file this program writes runs as nobody else. Set on the new file, before the rename, so
+    // that no link at the path leads the change to another file.
+    struct stat created {};
+    if (!exists && ::fstat(fd.get(), &created) != 0) return false;
+    mode_t permissions = (exists ? target.st_mode : created.st_mode) & 0777;
+    if (attributes) permissions = permissionsWithAttributes(permissions, *attributes);
+    if (::fchmod(fd.get(), permissions) != 0) return false;
 
     if (!allowed(ReplaceStep::writeTemporary) || !writeAll(fd.get(), contents)) return false;
     if (!allowed(ReplaceStep::syncTemporary) || ::fsync(fd.get()) != 0 || !fd.close()) {

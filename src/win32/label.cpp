@@ -1,6 +1,7 @@
 #include "win32/label.h"
 
 #include <cmath>
+#include <utility>
 
 #include "core/caption_lines.h"
 #include "win32/label_text.h"
@@ -35,8 +36,9 @@ bool fontInstalled(const std::wstring& family) {
 }
 
 // The style's font: the first family of its description that the system has (the first one
-// when it has none of them, for the system to stand in), at the size it names. Null for an
-// empty description: the desktop's GUI font.
+// when it has none of them, for the system to stand in), at the size it names times the scale,
+// normal weight, in proof quality (the glyphs' look before their exact size). Null for an empty
+// description: the desktop's GUI font.
 HFONT createStyleFont(std::string_view description, double scale) {
     const FontDescription font = parseFontDescription(description);
     if (font.families.empty()) return nullptr;
@@ -49,7 +51,7 @@ HFONT createStyleFont(std::string_view description, double scale) {
     }
     const int pixels = static_cast<int>(std::lround((font.pixels > 0 ? font.pixels : 12) * scale));
     return CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY,
                        DEFAULT_PITCH | FF_DONTCARE, family.c_str());
 }
 
@@ -59,7 +61,7 @@ Label::Label(HWND parent, int left, int top, int width, int height, const LabelS
              std::function<void()> onPress)
     : style_(style), onPress_(std::move(onPress)) {
     registerWindowClass(ClassName);
-    font_ = createStyleFont(style.font, 1.0);
+    font_.reset(createStyleFont(style.font, 1.0));
     window_ = CreateWindowExW(
         0, ClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | (style.border ? WS_BORDER : 0),
         left, top, width, height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -71,8 +73,6 @@ Label::Label(HWND parent, int left, int top, int width, int height, const LabelS
 
 Label::~Label() {
     if (window_ != nullptr && IsWindow(window_)) SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-    if (font_ != nullptr) DeleteObject(font_);
-    if (fitted_ != nullptr) DeleteObject(fitted_);
 }
 
 void Label::setCaption(std::wstring caption) {
@@ -82,26 +82,23 @@ void Label::setCaption(std::wstring caption) {
 }
 
 void Label::setScale(double scale, HFONT desktopFont) {
-    if (font_ != nullptr) DeleteObject(font_);
-    font_ = createStyleFont(style_.font, scale);
+    font_.reset(createStyleFont(style_.font, scale));
     desktopFont_ = desktopFont;
-    if (fitted_ != nullptr) DeleteObject(fitted_);
-    fitted_ = nullptr;
+    fitted_.reset();
     fittedFor_.clear();
     InvalidateRect(window_, nullptr, TRUE);
 }
 
 HFONT Label::baseFont() const {
-    if (font_ != nullptr) return font_;
+    if (font_) return font_.get();
     return desktopFont_ != nullptr ? desktopFont_
                                    : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
 HFONT Label::fittedFont(HDC dc, const std::wstring& lines) {
     HFONT base = baseFont();
-    if (fitted_ != nullptr && lines == fittedFor_) return fitted_;
-    if (fitted_ != nullptr) DeleteObject(fitted_);
-    fitted_ = nullptr;
+    if (fitted_ && lines == fittedFor_) return fitted_.get();
+    fitted_.reset();
     fittedFor_ = lines;
     RECT client{};
     GetClientRect(window_, &client);
@@ -115,28 +112,27 @@ HFONT Label::fittedFont(HDC dc, const std::wstring& lines) {
     for (int pixels = metrics.tmHeight;; --pixels) {
         font.lfHeight = -pixels;
         font.lfWidth = 0;
-        HFONT candidate = CreateFontIndirectW(&font);
-        if (candidate == nullptr) return base;
-        previous = SelectObject(dc, candidate);
+        FontObject candidate(CreateFontIndirectW(&font));
+        if (!candidate) return base;
+        previous = SelectObject(dc, candidate.get());
         RECT needed{0, 0, client.right, 0};
         DrawTextW(dc, lines.c_str(), static_cast<int>(lines.size()), &needed,
                   DT_CALCRECT | DT_NOPREFIX | DT_LEFT | DT_TOP);
         SelectObject(dc, previous);
         const bool fits = needed.right <= client.right && needed.bottom <= client.bottom;
         if (fits || pixels <= SmallestFontPixels) {
-            fitted_ = candidate;
-            return fitted_;
+            fitted_ = std::move(candidate);
+            return fitted_.get();
         }
-        DeleteObject(candidate);
     }
 }
 
 void Label::paint(HDC dc) {
     RECT client{};
     GetClientRect(window_, &client);
-    HBRUSH brush = style_.background ? CreateSolidBrush(colourOf(*style_.background)) : nullptr;
-    FillRect(dc, &client, brush != nullptr ? brush : GetSysColorBrush(COLOR_BTNFACE));
-    if (brush != nullptr) DeleteObject(brush);
+    const BrushObject brush(style_.background ? CreateSolidBrush(colourOf(*style_.background))
+                                              : nullptr);
+    FillRect(dc, &client, brush ? brush.get() : GetSysColorBrush(COLOR_BTNFACE));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, colourOf(style_.foreground));
     const bool broken = style_.charactersPerLine > 0;
@@ -161,6 +157,10 @@ LRESULT CALLBACK Label::procedure(HWND window, UINT message, WPARAM first, LPARA
             EndPaint(window, &paint);
             return 0;
         }
+        case WM_GETFONT:
+            // As a standard control answers: the font it draws in, null for the system's.
+            return reinterpret_cast<LRESULT>(label->font_ ? label->font_.get()
+                                                          : label->desktopFont_);
         case WM_LBUTTONDOWN:
             if (label->onPress_) label->onPress_();
             return 0;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/window_style.h"
+#include "win32/gdi_object.h"
 #include "win32/windows_api.h"
 
 namespace sousuo::win32 {
@@ -36,9 +37,9 @@ private:
     HFONT baseFont() const;
 
     HWND window_ = nullptr;
-    HFONT font_ = nullptr;         // owned; null: desktopFont_
+    FontObject font_;              // none: desktopFont_
     HFONT desktopFont_ = nullptr;  // borrowed; null: the desktop's GUI font
-    HFONT fitted_ = nullptr;       // owned; the font that fits fittedFor_
+    FontObject fitted_;            // the font that fits fittedFor_
     std::wstring fittedFor_;
     LabelStyle style_;
     std::function<void()> onPress_;

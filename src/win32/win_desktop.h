@@ -45,11 +45,7 @@ private:
     std::function<void(int)> finish_;
     MainWindow* window_ = nullptr;
     HWND tips_ = nullptr;
-    FontHandle tipFont_;  // the desktop's message font at the strip's DPI when the tips came
+    FontObject tipFont_;  // the desktop's message font at the strip's DPI when the tips came
 };
-
-/// Whether the UTF-8 address may be handed to the shell: http or https only, so that no other
-/// handler (a command interpreter, a file) is ever started.
-bool openableByShell(const std::string& uri);
 
 }  // namespace sousuo::win32
