@@ -83,7 +83,7 @@ void MainWindow::applyDpi(UINT dpi) {
     const LOGFONTW message = messageFontAt(dpi);
     messageFont_ = FontObject(CreateFontIndirectW(&message));
     for (const Control control : {Control::queryEdit, Control::toolbarGroup}) {
-        if (HWND handle = handleOf(control)) {
+        if (HWND handle = windowOf(control)) {
             SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(messageFont_.get()), TRUE);
         }
     }
@@ -107,7 +107,7 @@ void MainWindow::layoutControls() {
     };
     const int stripHeight = layout[0].height;
     for (const ControlLayout& entry : layout) {
-        HWND handle = handleOf(entry.control);
+        HWND handle = windowOf(entry.control);
         if (handle == nullptr || handle == window_) continue;
         const auto [parentLeft, parentTop] = parentOffset(entry.control, [&](Control parent) {
             return std::pair{entryOf(parent).left, entryOf(parent).top};
