@@ -99,6 +99,7 @@ public:
     bool openUri(const std::string&) override { return true; }
     std::vector<ScreenRect> monitors() override { return {ScreenRect{0, 0, 1280, 1024}}; }
     std::vector<ScreenRect> workAreas() override { return monitors(); }
+    double windowScale() override { return 1.0; }
     void endProgram(int) override {}
 
 private:

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/window_scale.h"
 #include "handlers/window_handlers.h"
 #include "placement/position_store.h"
 #include "remote/banner.h"
@@ -74,8 +75,9 @@ void dispatchEvent(AppContext& context, Event event, const EventArgs& args) {
 }
 
 void onMainWindowCreated(AppContext& context) {
-    writeInt(context.window, Control::mainWindow, prop::height, CollapsedSize.height);
-    writeInt(context.window, Control::mainWindow, prop::width, CollapsedSize.width);
+    const Size strip = scaledSize(CollapsedSize, context.desktop.windowScale());
+    writeInt(context.window, Control::mainWindow, prop::height, strip.height);
+    writeInt(context.window, Control::mainWindow, prop::width, strip.width);
     restorePosition(context);
     if (context.startStartupWorker) context.startStartupWorker();
 }

@@ -23,6 +23,10 @@ public:
     /// A non-zero number naming the control's native widget or window; 0 when it has none.
     virtual std::intptr_t handleOf(Control control) const = 0;
 
+    /// How many device pixels a pixel of the 96-DPI layout takes on the window's screen, at least
+    /// 1 (core/window_scale.h). The places and sizes below are in device pixels.
+    virtual double windowScale() const = 0;
+
     /// MainWindow's top-left corner on the screen, and its size.
     virtual std::pair<int, int> windowPlace() const = 0;
     virtual std::pair<int, int> windowSize() const = 0;

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "core/controls.h"
+#include "core/window_scale.h"
 
 namespace sousuo {
 
@@ -15,8 +16,11 @@ inline constexpr std::array<Control, 5> TabOrder{Control::queryEdit, Control::se
                                                  Control::resetButton, Control::closeButton,
                                                  Control::resultsBrowser};
 
-/// Whether a window of this height is expanded for the results: taller than the strip.
-constexpr bool expandedAtHeight(int height) { return height > CollapsedSize.height; }
+/// Whether a window of this height (device pixels) is expanded for the results: taller than the
+/// strip at the window's scale.
+inline bool expandedAtHeight(int height, double scale) {
+    return height > scaledSize(CollapsedSize, scale).height;
+}
 
 /// The keyboard order while the window is expanded or collapsed.
 std::span<const Control> tabOrderFor(bool expanded);

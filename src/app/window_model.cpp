@@ -190,7 +190,7 @@ bool WindowModel::usable(Control control, std::string_view failureMessage, bool 
 }
 
 void WindowModel::reportStripState() {
-    const bool expanded = expandedAtHeight(native_->windowSize().second);
+    const bool expanded = expandedAtHeight(native_->windowSize().second, native_->windowScale());
     if (expanded_ == expanded) return;
     expanded_ = expanded;
     native_->stripStateChanged(expanded, tabOrderFor(expanded));

@@ -76,6 +76,11 @@ public:
     /// the primary monitor first. Window thread.
     virtual std::vector<ScreenRect> workAreas() = 0;
 
+    /// MainWindow's scale: how many device pixels a pixel of the 96-DPI layout takes on its screen,
+    /// at least 1 (core/window_scale.h). The window's properties are in device pixels; the sizes
+    /// the handlers write are the layout's at this scale. Window thread.
+    virtual double windowScale() = 0;
+
     /// Ends the program with the exit code. In the real program this never returns; from a thread
     /// other than the window thread it hands the end to the window thread and waits there for good.
     /// The program calls it through endProgram (program/end_command.h), which stops the handlers

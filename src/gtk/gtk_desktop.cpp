@@ -3,12 +3,14 @@
 #include <gio/gio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
 
 #include "core/charset.h"
 #include "core/web_address.h"
+#include "core/window_scale.h"
 #include "core/window_thread.h"
 #include "gtk/gobject_ptr.h"
 #include "gtk/main_window.h"
@@ -34,7 +36,8 @@ GtkWidget* newMessageBox(const std::string& text, const std::string& title, GtkM
     return dialog;
 }
 
-// Every monitor's rectangle as `rectangleOf` gives it, the primary monitor first.
+// Every monitor's rectangle as `rectangleOf` gives it, in device pixels (GTK's pixels times the
+// monitor's scale), the primary monitor first.
 std::vector<ScreenRect> monitorRects(void (*rectangleOf)(GdkMonitor*, GdkRectangle*)) {
     std::vector<ScreenRect> areas;
     runOnWindowThread([&] {
@@ -45,7 +48,10 @@ std::vector<ScreenRect> monitorRects(void (*rectangleOf)(GdkMonitor*, GdkRectang
             GdkMonitor* monitor = gdk_display_get_monitor(display, i);
             GdkRectangle area;
             rectangleOf(monitor, &area);
-            addMonitorArea(areas, {area.x, area.y, area.width, area.height}, monitor == primary);
+            const int scale = std::max(1, gdk_monitor_get_scale_factor(monitor));
+            addMonitorArea(
+                areas, {area.x * scale, area.y * scale, area.width * scale, area.height * scale},
+                monitor == primary);
         }
     });
     return areas;
@@ -87,6 +93,11 @@ std::vector<ScreenRect> GtkDesktop::monitors() { return monitorRects(gdk_monitor
 std::vector<ScreenRect> GtkDesktop::workAreas() { return monitorRects(gdk_monitor_get_workarea); }
 
 void GtkDesktop::endProgram(int exitCode) { endOnWindowThread(finish_, exitCode); }
+
+double GtkDesktop::windowScale() {
+    const MainWindow* window = liveWindow();
+    return window ? window->windowScale() : SmallestScale;
+}
 
 void GtkDesktop::addTipTool(std::intptr_t controlHandle, const Text& text, bool /*centred*/) {
     MainWindow* window = liveWindow();

@@ -35,6 +35,7 @@ public:
     std::vector<ScreenRect> monitors() override;
     std::vector<ScreenRect> workAreas() override;
     void endProgram(int exitCode) override;
+    double windowScale() override;
 
 private:
     /// The window while it exists; null before it has been created and once it is gone.

@@ -41,8 +41,12 @@ void setColour(cairo_t* cr, Rgb colour) {
 
 }  // namespace
 
-Label::Label(int width, int height, const LabelStyle& style)
-    : widget_(newControlArea()), width_(width), height_(height), style_(style) {
+Label::Label(int width, int height, const LabelStyle& style, double textScale)
+    : widget_(newControlArea()),
+      width_(width),
+      height_(height),
+      style_(style),
+      textScale_(textScale) {
     gtk_widget_set_size_request(widget_, width, height);
     gtk_widget_add_events(widget_, GDK_BUTTON_PRESS_MASK);
     g_signal_connect(widget_, "draw", G_CALLBACK(onDraw), this);
@@ -74,6 +78,10 @@ Label::Layout Label::layout(const std::string& caption) const {
     if (!style_.font.empty()) {
         PangoFontDescription* font =
             pango_font_description_from_string(std::string(style_.font).c_str());
+        if (pango_font_description_get_size_is_absolute(font)) {
+            pango_font_description_set_absolute_size(
+                font, std::round(pango_font_description_get_size(font) * textScale_));
+        }
         pango_layout_set_font_description(layout, font);
         pango_font_description_free(font);
     }

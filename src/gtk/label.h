@@ -13,7 +13,9 @@ namespace sousuo::gtk {
 
 class Label {
 public:
-    Label(int width, int height, const LabelStyle& style);
+    /// A font the style gives in pixels grows by textScale, as the desktop's own font grows with
+    /// its text size.
+    Label(int width, int height, const LabelStyle& style, double textScale = 1.0);
     Label(const Label&) = delete;
     Label& operator=(const Label&) = delete;
 
@@ -39,6 +41,7 @@ private:
     int width_;
     int height_;
     LabelStyle style_;
+    double textScale_;
     std::string caption_;
 };
 

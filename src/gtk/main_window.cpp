@@ -4,6 +4,7 @@
 #include <gdk/gdkx.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "app/parent_offset.h"
@@ -47,6 +48,13 @@ GdkRectangle primaryMonitorArea() {
     return area;
 }
 
+// The desktop's text scale: its font resolution (Xft.dpi, or what the settings daemon gives, times
+// GDK_DPI_SCALE) over the 96 DPI the layout was drawn for.
+double textScaleOf(GdkScreen* screen) {
+    const double resolution = screen ? gdk_screen_get_resolution(screen) : -1.0;
+    return resolution > 0 ? resolution / 96.0 : 1.0;
+}
+
 }  // namespace
 
 MainWindow::MainWindow(EventSink sink, const std::string& utf8SearchUrlPrefix)
@@ -61,18 +69,29 @@ MainWindow::MainWindow(EventSink sink, const std::string& utf8SearchUrlPrefix)
     gtk_window_set_skip_pager_hint(GTK_WINDOW(window_), TRUE);
     gtk_window_set_resizable(GTK_WINDOW(window_), FALSE);
 
+    // GTK scales by whole device pixels itself; larger text grows the layout with it.
+    deviceScale_ = std::max(1, gtk_widget_get_scale_factor(window_));
+    scale_ = windowScaleOf(deviceScale_ * textScaleOf(gtk_widget_get_screen(window_)));
+    places_ = scaledLayout(scale_ / deviceScale_);
+    // The strip as the handlers write it, in device pixels, so that a reset finds it again.
+    const Size strip = scaledSize(CollapsedSize, scale_);
+    places_[0].width = toGtk(strip.width);
+    places_[0].height = toGtk(strip.height);
+    const int width = places_[0].width;
+    const int height = places_[0].height;
+
     // A GtkLayout does not ask for the size of its children, so the window is exactly the size
     // the program writes even though the banner and the browser lie outside the strip.
     layout_ = gtk_layout_new(nullptr, nullptr);
-    gtk_widget_set_size_request(layout_, CollapsedSize.width, CollapsedSize.height);
+    gtk_widget_set_size_request(layout_, width, height);
     gtk_container_add(GTK_CONTAINER(window_), layout_);
     widgets_[Control::mainWindow] = window_;
 
     const GdkRectangle screen = primaryMonitorArea();
     const ScreenRect place =
-        centredIn({screen.x, screen.y, screen.width, screen.height}, CollapsedSize);
+        centredIn({screen.x, screen.y, screen.width, screen.height}, Size{width, height});
     gtk_window_move(GTK_WINDOW(window_), place.left, place.top);
-    placer_ = std::make_unique<WindowPlacer>(GTK_WINDOW(window_));
+    placer_ = std::make_unique<WindowPlacer>(GTK_WINDOW(window_), width, height);
 
     buildControls(utf8SearchUrlPrefix);
     connectEvents();
@@ -85,18 +104,20 @@ MainWindow::~MainWindow() {
 
 void MainWindow::buildControls(const std::string& utf8SearchUrlPrefix) {
     const auto put = [this](Control control, GtkWidget* widget) {
-        const ControlLayout& entry = layoutOf(control);
-        const WindowPoint place = windowPlaceOf(control);
+        const ControlLayout& entry = placeOf(control);
+        const auto [parentLeft, parentTop] = parentOffset(control, [this](Control parent) {
+            return std::pair{placeOf(parent).left, placeOf(parent).top};
+        });
         gtk_widget_set_name(widget, controlName(control).data());
         gtk_widget_set_size_request(widget, entry.width, entry.height);
-        gtk_layout_put(GTK_LAYOUT(layout_), widget, place.x, place.y);
+        gtk_layout_put(GTK_LAYOUT(layout_), widget, entry.left + parentLeft, entry.top + parentTop);
         atk_object_set_name(gtk_widget_get_accessible(widget), entry.accessibleName.data());
         widgets_[control] = widget;
     };
 
     // Children are drawn in the order they are added, so the bottom of the stack goes in first:
     // the browser, the group box, the group's children from the bottom up, the banner on top.
-    const ControlLayout& browser = layoutOf(Control::resultsBrowser);
+    const ControlLayout& browser = placeOf(Control::resultsBrowser);
     results_ = std::make_unique<ResultsView>(
         browser.width, browser.height, utf8SearchUrlPrefix,
         ResultsViewEvents{
@@ -127,21 +148,49 @@ void MainWindow::buildControls(const std::string& utf8SearchUrlPrefix) {
     queryEdit_ = gtk_entry_new();
     gtk_entry_set_has_frame(GTK_ENTRY(queryEdit_), TRUE);
     put(Control::queryEdit, queryEdit_);
+    fitQueryField();
 
     for (Control control : {Control::searchButton, Control::resetButton, Control::closeButton}) {
-        const ControlLayout& entry = layoutOf(control);
-        auto box = std::make_unique<PictureBox>(entry.width, entry.height);
+        const ControlLayout& entry = placeOf(control);
+        auto box = std::make_unique<PictureBox>(entry.width, entry.height, scale_ / deviceScale_);
         put(control, box->widget());
         pictures_[control] = std::move(box);
     }
 
     for (const LabelStyle& style : LabelStyles) {
-        const ControlLayout& entry = layoutOf(style.control);
-        auto label = std::make_unique<Label>(entry.width, entry.height, style);
+        const ControlLayout& entry = placeOf(style.control);
+        auto label =
+            std::make_unique<Label>(entry.width, entry.height, style, scale_ / deviceScale_);
         label->setCaption(std::string(style.caption));
         put(style.control, label->widget());
         labels_[style.control] = std::move(label);
     }
+}
+
+const ControlLayout& MainWindow::placeOf(Control control) const {
+    for (const ControlLayout& entry : places_) {
+        if (entry.control == control) return entry;
+    }
+    return places_[0];
+}
+
+void MainWindow::fitQueryField() {
+    // The field asks for the height its font needs (the frame and the text, descenders included);
+    // a taller font than the layout's box grows it within the strip.
+    const ControlLayout& entry = placeOf(Control::queryEdit);
+    const auto [parentLeft, parentTop] =
+        std::pair{placeOf(entry.parent).left, placeOf(entry.parent).top};
+    gtk_widget_set_size_request(queryEdit_, entry.width, -1);
+    int needed = 0;
+    gtk_widget_get_preferred_height(queryEdit_, &needed, nullptr);
+    const Span span =
+        fittedFieldSpan({parentTop + entry.top, entry.height}, needed, places_[0].height);
+    gtk_widget_set_size_request(queryEdit_, entry.width, span.length);
+    gtk_layout_move(GTK_LAYOUT(layout_), queryEdit_, parentLeft + entry.left, span.start);
+}
+
+int MainWindow::toGtk(int devicePixels) const {
+    return static_cast<int>(std::lround(devicePixels / static_cast<double>(deviceScale_)));
 }
 
 void MainWindow::connectEvents() {
@@ -274,24 +323,29 @@ void MainWindow::placeControl(Control control, int left, int top) {
     GtkWidget* widget = widgetOf(control);
     if (!widget || control == Control::mainWindow) return;
     const auto [parentLeft, parentTop] =
-        parentOffset(control, [this](Control parent) { return controlPlace(parent); });
-    gtk_layout_move(GTK_LAYOUT(layout_), widget, left + parentLeft, top + parentTop);
+        parentOffset(control, [this](Control parent) { return placeInGtk(parent); });
+    gtk_layout_move(GTK_LAYOUT(layout_), widget, toGtk(left) + parentLeft, toGtk(top) + parentTop);
 }
 
 void MainWindow::sizeControl(Control control, int width, int height) {
     if (GtkWidget* widget = widgetOf(control); widget && control != Control::mainWindow) {
-        gtk_widget_set_size_request(widget, width, height);
+        gtk_widget_set_size_request(widget, toGtk(width), toGtk(height));
     }
 }
 
 std::pair<int, int> MainWindow::controlPlace(Control control) const {
+    const auto [left, top] = placeInGtk(control);
+    return {toDevice(left), toDevice(top)};
+}
+
+std::pair<int, int> MainWindow::placeInGtk(Control control) const {
     GtkWidget* widget = widgetOf(control);
     if (!widget) return {0, 0};
     int x = 0;
     int y = 0;
     gtk_container_child_get(GTK_CONTAINER(layout_), widget, "x", &x, "y", &y, nullptr);
     const auto [parentLeft, parentTop] =
-        parentOffset(control, [this](Control parent) { return controlPlace(parent); });
+        parentOffset(control, [this](Control parent) { return placeInGtk(parent); });
     return {x - parentLeft, y - parentTop};
 }
 
@@ -313,10 +367,20 @@ void MainWindow::stripStateChanged(bool expanded, std::span<const Control> tabOr
     if (!expanded) results_->stripCollapsed();
 }
 
+std::pair<int, int> MainWindow::windowPlace() const {
+    const auto [left, top] = placer_->place();
+    return {toDevice(left), toDevice(top)};
+}
+
+std::pair<int, int> MainWindow::windowSize() const {
+    const auto [width, height] = placer_->size();
+    return {toDevice(width), toDevice(height)};
+}
+
 std::pair<int, int> MainWindow::controlSize(Control control) const {
     std::pair<int, int> size;
     gtk_widget_get_size_request(widgetOf(control), &size.first, &size.second);
-    return size;
+    return {toDevice(size.first), toDevice(size.second)};
 }
 
 bool MainWindow::visible(Control control) const {

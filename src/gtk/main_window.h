@@ -5,6 +5,7 @@
 
 #include <gtk/gtk.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "app/events.h"
 #include "app/native_window.h"
 #include "core/window_layout.h"
+#include "core/window_scale.h"
 #include "gtk/label.h"
 #include "gtk/picture_box.h"
 #include "gtk/results_view.h"
@@ -28,9 +30,9 @@ namespace sousuo::gtk {
 
 class MainWindow final : public NativeWindow {
 public:
-    /// Creates the window hidden at 455 x 33, centred on the primary monitor, with its controls.
-    /// The search address prefix (UTF-8) goes to the results view, whose own pages show which
-    /// query a navigation was for.
+    /// Creates the window hidden at the strip's size at its scale (455 x 33 at 96 DPI), centred on
+    /// the primary monitor, with its controls. The search address prefix (UTF-8) goes to the
+    /// results view, whose own pages show which query a navigation was for.
     MainWindow(EventSink sink, const std::string& utf8SearchUrlPrefix);
     ~MainWindow() override;
     MainWindow(const MainWindow&) = delete;
@@ -63,16 +65,25 @@ public:
     /// about to start.
     void warmUpResults();
 
-    // NativeWindow
+    /// GTK's integer scale: device pixels per GTK pixel.
+    int deviceScale() const { return deviceScale_; }
+    int toDevice(int gtkPixels) const { return gtkPixels * deviceScale_; }
+    int toGtk(int devicePixels) const;
+
+    // NativeWindow. Places and sizes are in the screen's device pixels, the desktop's own numbers:
+    // GTK's pixels times its integer scale.
+    double windowScale() const override { return scale_; }
     bool alive() const override { return window_ != nullptr; }
     std::intptr_t handleOf(Control control) const override {
         return reinterpret_cast<std::intptr_t>(widgetOf(control));
     }
-    std::pair<int, int> windowPlace() const override { return placer_->place(); }
-    std::pair<int, int> windowSize() const override { return placer_->size(); }
-    void moveWindow(int left, int top) override { placer_->move(left, top); }
-    void setWindowWidth(int width) override { setWindowSize(width, windowSize().second); }
-    void setWindowHeight(int height) override { setWindowSize(windowSize().first, height); }
+    std::pair<int, int> windowPlace() const override;
+    std::pair<int, int> windowSize() const override;
+    void moveWindow(int left, int top) override { placer_->move(toGtk(left), toGtk(top)); }
+    void setWindowWidth(int width) override { setWindowSize(toGtk(width), placer_->size().second); }
+    void setWindowHeight(int height) override {
+        setWindowSize(placer_->size().first, toGtk(height));
+    }
     void stripStateChanged(bool expanded, std::span<const Control> tabOrder) override;
     std::pair<int, int> controlPlace(Control control) const override;
     std::pair<int, int> controlSize(Control control) const override;
@@ -93,7 +104,11 @@ public:
     std::intptr_t beginCaptionDrag(std::intptr_t second) override;
 
 private:
+    /// Sets the window's size in GTK's pixels.
     void setWindowSize(int width, int height);
+    std::pair<int, int> placeInGtk(Control control) const;
+    void fitQueryField();
+    const ControlLayout& placeOf(Control control) const;
     void buildControls(const std::string& utf8SearchUrlPrefix);
     void connectEvents();
     void reportDestroy();
@@ -116,8 +131,12 @@ private:
     ControlTable<std::unique_ptr<Label>> labels_;
     std::unique_ptr<ResultsView> results_;
     ControlTable<GtkWidget*> widgets_;
-    std::unique_ptr<WindowPlacer> placer_;
-    bool warmUpQueued_ = false;  // the engine starts on the next idle turn
+    int deviceScale_ = 1;
+    double scale_ = SmallestScale;
+    // The layout at the window's scale, in GTK's pixels.
+    std::array<ControlLayout, WindowLayout.size()> places_ = WindowLayout;
+    std::unique_ptr<WindowPlacer> placer_;  // in GTK's pixels
+    bool warmUpQueued_ = false;             // the engine starts on the next idle turn
     PointerReturn pointer_;
     bool destroyReported_ = false;         // the will-be-destroyed event comes at most once
     std::function<void()> afterFirstMap_;  // runs at the window's first map

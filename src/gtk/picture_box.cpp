@@ -1,6 +1,7 @@
 #include "gtk/picture_box.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "core/window_access.h"
@@ -44,8 +45,8 @@ int screenDepth(GtkWidget* widget) {
 
 }  // namespace
 
-PictureBox::PictureBox(int width, int height)
-    : widget_(newControlArea()), width_(width), height_(height) {
+PictureBox::PictureBox(int width, int height, double pictureScale)
+    : widget_(newControlArea()), width_(width), height_(height), pictureScale_(pictureScale) {
     gtk_widget_set_size_request(widget_, width, height);
     gtk_widget_add_events(widget_, GDK_BUTTON_PRESS_MASK);
     g_signal_connect(widget_, "draw", G_CALLBACK(onDraw), this);
@@ -106,7 +107,9 @@ void PictureBox::draw(cairo_t* cr) {
     cairo_surface_t* surface = frames_[current_].get();
     const int pictureWidth = cairo_image_surface_get_width(surface);
     const int pictureHeight = cairo_image_surface_get_height(surface);
-    const PictureRect target = layoutPicture(mode_, pictureWidth, pictureHeight, width_, height_);
+    const PictureRect target = layoutPicture(
+        mode_, static_cast<int>(std::lround(pictureWidth * pictureScale_)),
+        static_cast<int>(std::lround(pictureHeight * pictureScale_)), width_, height_);
     if (target.width <= 0 || target.height <= 0) return;
 
     cairo_save(cr);

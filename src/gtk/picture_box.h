@@ -15,7 +15,9 @@ namespace sousuo::gtk {
 
 class PictureBox {
 public:
-    PictureBox(int width, int height);
+    /// A picture at its natural size (display mode 0) is drawn pictureScale times as large, so it
+    /// keeps its size beside the text on a screen with larger text.
+    PictureBox(int width, int height, double pictureScale = 1.0);
     ~PictureBox();
     PictureBox(const PictureBox&) = delete;
     PictureBox& operator=(const PictureBox&) = delete;
@@ -46,6 +48,7 @@ private:
     GtkWidget* widget_;
     int width_;
     int height_;
+    double pictureScale_;
     int mode_ = 0;
     std::vector<Surface> frames_;
     std::vector<int> delays_;

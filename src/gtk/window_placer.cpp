@@ -5,7 +5,8 @@
 
 namespace sousuo::gtk {
 
-WindowPlacer::WindowPlacer(GtkWindow* window) : window_(window) {
+WindowPlacer::WindowPlacer(GtkWindow* window, int width, int height)
+    : window_(window), width_(width), height_(height) {
     g_signal_connect(window_, "configure-event", G_CALLBACK(onConfigure), this);
     g_signal_connect(window_, "map-event",
                      G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {

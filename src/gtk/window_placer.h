@@ -17,8 +17,8 @@ namespace sousuo::gtk {
 
 class WindowPlacer {
 public:
-    /// Places `window`, which stands at its initial place at the collapsed size.
-    explicit WindowPlacer(GtkWindow* window);
+    /// Places `window`, which stands at its initial place at this size (the strip's).
+    WindowPlacer(GtkWindow* window, int width, int height);
     ~WindowPlacer();
     WindowPlacer(const WindowPlacer&) = delete;
     WindowPlacer& operator=(const WindowPlacer&) = delete;
@@ -46,8 +46,8 @@ private:
     static gboolean onConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer self);
 
     GtkWindow* window_;  // null once destroyed
-    int width_ = CollapsedSize.width;
-    int height_ = CollapsedSize.height;
+    int width_;
+    int height_;
     int wantedLeft_ = 0;
     int wantedTop_ = 0;
     SourceId changeSource_;    // the writes of this turn go out together when it is over

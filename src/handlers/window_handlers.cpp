@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/charset.h"
+#include "core/window_scale.h"
 #include "handlers/balloon_tip.h"
 #include "placement/expanded_place.h"
 #include "placement/position_store.h"
@@ -25,8 +26,9 @@ void resetToWaiting(AppContext& context) {
     attachBalloonTip(context, context.window.windowHandleOf(Control::resetButton),
                      fromUtf8(ResetTip), 1, 0);
     // Width first, then height (the created event does it the other way round).
-    writeInt(context.window, Control::mainWindow, prop::width, CollapsedSize.width);
-    writeInt(context.window, Control::mainWindow, prop::height, CollapsedSize.height);
+    const Size strip = scaledSize(CollapsedSize, context.desktop.windowScale());
+    writeInt(context.window, Control::mainWindow, prop::width, strip.width);
+    writeInt(context.window, Control::mainWindow, prop::height, strip.height);
     returnToStripPlace(context);
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/window_scale.h"
+
 namespace sousuo {
 namespace {
 
@@ -15,12 +17,12 @@ std::int64_t overlap(std::int64_t start, std::int64_t length, std::int64_t areaS
 
 // The work area that holds the larger part of the strip at its own place; the first of equals.
 const ScreenRect* areaHolding(const std::vector<ScreenRect>& areas, std::int64_t left,
-                              std::int64_t top) {
+                              std::int64_t top, Size strip) {
     const ScreenRect* best = nullptr;
     std::int64_t bestShare = 0;
     for (const ScreenRect& area : areas) {
-        const std::int64_t share = overlap(left, CollapsedSize.width, area.left, area.width) *
-                                   overlap(top, CollapsedSize.height, area.top, area.height);
+        const std::int64_t share = overlap(left, strip.width, area.left, area.width) *
+                                   overlap(top, strip.height, area.top, area.height);
         if (share > bestShare) {
             best = &area;
             bestShare = share;
@@ -54,7 +56,8 @@ void keepExpandedOnMonitor(AppContext& context) {
     PlaceShift& shift = context.expandShift;
     const std::int64_t ownLeft = left + shift.left;
     const std::int64_t ownTop = top + shift.top;
-    const ScreenRect* area = areaHolding(areas, ownLeft, ownTop);
+    const ScreenRect* area = areaHolding(areas, ownLeft, ownTop,
+                                         scaledSize(CollapsedSize, context.desktop.windowScale()));
     if (!area) return;
     const std::int64_t fittedLeft = fittedEdge(left, width, area->left, area->width);
     const std::int64_t fittedTop = fittedEdge(top, height, area->top, area->height);

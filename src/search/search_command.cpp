@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/charset.h"
+#include "core/window_scale.h"
 #include "handlers/balloon_tip.h"
 #include "placement/expanded_place.h"
 #include "search/query_encoding.h"
@@ -26,8 +27,9 @@ void runSearch(AppContext& context) {
         return;
     }
 
-    writeInt(context.window, Control::mainWindow, prop::width, ExpandedSize.width);
-    writeInt(context.window, Control::mainWindow, prop::height, ExpandedSize.height);
+    const Size expanded = scaledSize(ExpandedSize, context.desktop.windowScale());
+    writeInt(context.window, Control::mainWindow, prop::width, expanded.width);
+    writeInt(context.window, Control::mainWindow, prop::height, expanded.height);
     keepExpandedOnMonitor(context);
     encodeQuery(context);
     context.desktop.navigateBrowser(context.addresses.searchUrlPrefix + context.texts.encodedQuery,

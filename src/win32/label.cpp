@@ -1,5 +1,6 @@
 #include "win32/label.h"
 
+#include <cmath>
 #include <utility>
 
 #include "core/caption_lines.h"
@@ -35,10 +36,10 @@ bool fontInstalled(const std::wstring& family) {
 }
 
 // The style's font: the first family of its description that the system has (the first one
-// when it has none of them, for the system to stand in), at the size it names, normal weight,
-// in proof quality (the glyphs' look before their exact size). Null for an empty description:
-// the desktop's GUI font.
-HFONT createStyleFont(std::string_view description) {
+// when it has none of them, for the system to stand in), at the size it names times the scale,
+// normal weight, in proof quality (the glyphs' look before their exact size). Null for an empty
+// description: the desktop's GUI font.
+HFONT createStyleFont(std::string_view description, double scale) {
     const FontDescription font = parseFontDescription(description);
     if (font.families.empty()) return nullptr;
     std::wstring family = font.families.front();
@@ -48,9 +49,10 @@ HFONT createStyleFont(std::string_view description) {
             break;
         }
     }
-    return CreateFontW(-(font.pixels > 0 ? font.pixels : 12), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
-                       FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                       PROOF_QUALITY, DEFAULT_PITCH | FF_DONTCARE, family.c_str());
+    const int pixels = static_cast<int>(std::lround((font.pixels > 0 ? font.pixels : 12) * scale));
+    return CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY,
+                       DEFAULT_PITCH | FF_DONTCARE, family.c_str());
 }
 
 }  // namespace
@@ -59,7 +61,7 @@ Label::Label(HWND parent, int left, int top, int width, int height, const LabelS
              std::function<void()> onPress)
     : style_(style), onPress_(std::move(onPress)) {
     registerWindowClass(ClassName);
-    font_.reset(createStyleFont(style.font));
+    font_.reset(createStyleFont(style.font, 1.0));
     window_ = CreateWindowExW(
         0, ClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | (style.border ? WS_BORDER : 0),
         left, top, width, height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -79,8 +81,22 @@ void Label::setCaption(std::wstring caption) {
     InvalidateRect(window_, nullptr, TRUE);
 }
 
+void Label::setScale(double scale, HFONT desktopFont) {
+    font_.reset(createStyleFont(style_.font, scale));
+    desktopFont_ = desktopFont;
+    fitted_.reset();
+    fittedFor_.clear();
+    InvalidateRect(window_, nullptr, TRUE);
+}
+
+HFONT Label::baseFont() const {
+    if (font_) return font_.get();
+    return desktopFont_ != nullptr ? desktopFont_
+                                   : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
 HFONT Label::fittedFont(HDC dc, const std::wstring& lines) {
-    HFONT base = font_ ? font_.get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    HFONT base = baseFont();
     if (fitted_ && lines == fittedFor_) return fitted_.get();
     fitted_.reset();
     fittedFor_ = lines;
@@ -121,8 +137,7 @@ void Label::paint(HDC dc) {
     SetTextColor(dc, colourOf(style_.foreground));
     const bool broken = style_.charactersPerLine > 0;
     const std::wstring text = brokenEvery<wchar_t>(caption_, style_.charactersPerLine, L"\r\n");
-    HFONT font = broken ? fittedFont(dc, text) : font_.get();
-    HGDIOBJ previous = SelectObject(dc, font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
+    HGDIOBJ previous = SelectObject(dc, broken ? fittedFont(dc, text) : baseFont());
     const UINT format = DT_NOPREFIX | (style_.centred ? DT_CENTER | DT_VCENTER | DT_SINGLELINE
                                                       : DT_LEFT | DT_TOP | DT_WORDBREAK);
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &client, format);
@@ -144,7 +159,8 @@ LRESULT CALLBACK Label::procedure(HWND window, UINT message, WPARAM first, LPARA
         }
         case WM_GETFONT:
             // As a standard control answers: the font it draws in, null for the system's.
-            return reinterpret_cast<LRESULT>(label->font_.get());
+            return reinterpret_cast<LRESULT>(label->font_ ? label->font_.get()
+                                                          : label->desktopFont_);
         case WM_LBUTTONDOWN:
             if (label->onPress_) label->onPress_();
             return 0;

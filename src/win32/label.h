@@ -24,6 +24,9 @@ public:
     HWND handle() const { return window_; }
     void setCaption(std::wstring caption);
     const std::wstring& caption() const { return caption_; }
+    /// Draws at the window's scale: a font the style gives in pixels grows by it, and a style
+    /// without a font takes desktopFont (borrowed; null: the desktop's GUI font).
+    void setScale(double scale, HFONT desktopFont);
 
 private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM first, LPARAM second);
@@ -31,10 +34,12 @@ private:
     /// The font the broken lines are drawn in: the style's, made smaller a pixel at a time until
     /// the lines fit the box (the desktop's font may be larger than the box was made for).
     HFONT fittedFont(HDC dc, const std::wstring& lines);
+    HFONT baseFont() const;
 
     HWND window_ = nullptr;
-    FontObject font_;    // none: the desktop's GUI font
-    FontObject fitted_;  // the font that fits fittedFor_
+    FontObject font_;              // none: desktopFont_
+    HFONT desktopFont_ = nullptr;  // borrowed; null: the desktop's GUI font
+    FontObject fitted_;            // the font that fits fittedFor_
     std::wstring fittedFor_;
     LabelStyle style_;
     std::function<void()> onPress_;

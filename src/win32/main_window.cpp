@@ -15,6 +15,9 @@ namespace sousuo::win32 {
 namespace {
 
 constexpr const wchar_t* ClassName = L"SousuoStrip";
+#ifndef WM_DPICHANGED
+constexpr UINT WM_DPICHANGED = 0x02E0;
+#endif
 
 RECT primaryMonitorArea() {
     MONITORINFO info{};
@@ -64,6 +67,68 @@ MainWindow::MainWindow(EventSink sink, std::string utf8SearchUrlPrefix)
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&procedure));
     buildControls();
+    // The window's DPI is its monitor's, known once the window exists: the strip grows to it and
+    // is centred again.
+    applyDpi(dpiOfWindow(window_));
+    const ScreenRect strip =
+        centredIn({screen.left, screen.top, screen.right - screen.left, screen.bottom - screen.top},
+                  scaledSize(CollapsedSize, scale_));
+    SetWindowPos(window_, nullptr, strip.left, strip.top, strip.width, strip.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void MainWindow::applyDpi(UINT dpi) {
+    dpi_ = dpi;
+    scale_ = windowScaleOf(static_cast<double>(dpi) / LayoutDpi);
+    const LOGFONTW message = messageFontAt(dpi);
+    messageFont_ = FontObject(CreateFontIndirectW(&message));
+    for (const Control control : {Control::queryEdit, Control::toolbarGroup}) {
+        if (HWND handle = windowOf(control)) {
+            SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(messageFont_.get()), TRUE);
+        }
+    }
+    for (const Control control : {Control::dragLabel, Control::bannerLabel}) {
+        if (Label* shown = labels_.find(control)) shown->setScale(scale_, messageFont_.get());
+    }
+    for (const Control control :
+         {Control::closeButton, Control::resetButton, Control::searchButton}) {
+        if (PictureBox* box = pictures_.find(control)) box->setScale(scale_);
+    }
+    layoutControls();
+}
+
+void MainWindow::layoutControls() {
+    const auto layout = scaledLayout(scale_);
+    const auto entryOf = [&layout](Control control) -> const ControlLayout& {
+        for (const ControlLayout& entry : layout) {
+            if (entry.control == control) return entry;
+        }
+        return layout[0];
+    };
+    const int stripHeight = layout[0].height;
+    for (const ControlLayout& entry : layout) {
+        HWND handle = windowOf(entry.control);
+        if (handle == nullptr || handle == window_) continue;
+        const auto [parentLeft, parentTop] = parentOffset(entry.control, [&](Control parent) {
+            return std::pair{entryOf(parent).left, entryOf(parent).top};
+        });
+        Span vertical{parentTop + entry.top, entry.height};
+        if (entry.control == Control::queryEdit) {
+            // As tall as the font needs: its cell, the sunken edge above and below and a pixel
+            // of room on each side.
+            HDC dc = GetDC(handle);
+            HGDIOBJ previous = SelectObject(dc, messageFont_.get());
+            TEXTMETRICW metrics{};
+            GetTextMetricsW(dc, &metrics);
+            SelectObject(dc, previous);
+            ReleaseDC(handle, dc);
+            constexpr int EdgesAndRoom = 2 * (2 + 1);
+            vertical = fittedFieldSpan(vertical, metrics.tmHeight + EdgesAndRoom, stripHeight);
+        }
+        SetWindowPos(handle, nullptr, parentLeft + entry.left, vertical.start, entry.width,
+                     vertical.length, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (results_) results_->fitToHost();
 }
 
 MainWindow::~MainWindow() { destroy(); }
@@ -101,8 +166,6 @@ void MainWindow::buildControls() {
                     WS_EX_CLIENTEDGE, WC_EDITW, L"",
                     WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | ES_AUTOHSCROLL, place.x,
                     place.y, entry.width, entry.height, window_, nullptr, instance, nullptr);
-                SendMessageW(handle, WM_SETFONT,
-                             reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
                 SetWindowSubclass(handle, &editProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
                 break;
             case Control::toolbarGroup:
@@ -377,6 +440,16 @@ LRESULT CALLBACK MainWindow::procedure(HWND window, UINT message, WPARAM first, 
                 return 0;
             }
             return DefWindowProcW(window, message, first, second);
+        case WM_DPICHANGED: {
+            // Dragged onto a monitor of another DPI, or its DPI changed: the system suggests the
+            // window's new rectangle at the new scale.
+            const RECT* suggested = reinterpret_cast<const RECT*>(second);
+            SetWindowPos(window, nullptr, suggested->left, suggested->top,
+                         suggested->right - suggested->left, suggested->bottom - suggested->top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            self->applyDpi(HIWORD(first));
+            return 0;
+        }
         case WM_DESTROY:
             self->reportDestroy();
             // The browser control lets go of its host before the host goes.

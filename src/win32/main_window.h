@@ -16,18 +16,21 @@
 #include "app/native_window.h"
 #include "app/tab_order.h"
 #include "core/window_layout.h"
+#include "core/window_scale.h"
 #include "win32/browser/results_view.h"
 #include "win32/label.h"
 #include "win32/picture_box.h"
+#include "win32/screen_dpi.h"
 #include "win32/windows_api.h"
 
 namespace sousuo::win32 {
 
 class MainWindow final : public NativeWindow {
 public:
-    /// Creates the window hidden at 455 x 33, centred on the primary monitor, with its controls:
-    /// top-most, without a frame, as a tool window (no task-bar button). The search address's
-    /// prefix (UTF-8) tells the query of a failed search to the program's own page.
+    /// Creates the window hidden at the strip's size at its DPI (455 x 33 at 96), centred on the
+    /// primary monitor, with its controls: top-most, without a frame, as a tool window (no
+    /// task-bar button). The search address's prefix (UTF-8) tells the query of a failed search
+    /// to the program's own page.
     MainWindow(EventSink sink, std::string utf8SearchUrlPrefix);
     ~MainWindow() override;
     MainWindow(const MainWindow&) = delete;
@@ -55,7 +58,9 @@ public:
     /// Destroys the window; its destroy event is still reported to the sink.
     void destroy();
 
-    // NativeWindow
+    // NativeWindow. Places and sizes are in device pixels.
+    /// The window's DPI over 96, at least 1.
+    double windowScale() const override { return scale_; }
     bool alive() const override { return window_ != nullptr; }
     std::intptr_t handleOf(Control control) const override {
         return reinterpret_cast<std::intptr_t>(windowOf(control));
@@ -90,6 +95,9 @@ private:
     static LRESULT CALLBACK editProcedure(HWND window, UINT message, WPARAM first, LPARAM second,
                                           UINT_PTR id, DWORD_PTR self);
     void buildControls();
+    /// Takes the DPI: the layout at its scale, the fonts and the pictures made again.
+    void applyDpi(UINT dpi);
+    void layoutControls();
     Control focusedControl() const;
     void focusControl(Control control);
     /// On activation: the focus goes back to the control that had it when the window lost the
@@ -110,6 +118,9 @@ private:
     std::span<const Control> tabOrder_ = tabOrderFor(false);  // as last reported
     Control focusOnReturn_ = Control::mainWindow;             // mainWindow: none remembered
     bool destroyReported_ = false;  // the will-be-destroyed event comes at most once
+    UINT dpi_ = LayoutDpi;
+    double scale_ = SmallestScale;
+    FontObject messageFont_;  // the desktop's message font at dpi_
 };
 
 }  // namespace sousuo::win32

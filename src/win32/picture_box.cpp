@@ -1,6 +1,7 @@
 #include "win32/picture_box.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "core/window_access.h"
@@ -65,6 +66,11 @@ void PictureBox::setDisplayMode(int mode) {
     InvalidateRect(window_, nullptr, TRUE);
 }
 
+void PictureBox::setScale(double scale) {
+    scale_ = scale;
+    InvalidateRect(window_, nullptr, TRUE);
+}
+
 void PictureBox::scheduleNextFrame() {
     if (frames_.size() < 2) return;
     SetTimer(window_, FrameTimer, static_cast<UINT>(shownFrameDelay(frames_[current_].delayMs)),
@@ -86,8 +92,9 @@ void PictureBox::paint(HDC dc) {
     } focusFrame{dc, client, GetFocus() == window_};
     if (frames_.empty()) return;
     const PictureFrame& frame = frames_[current_];
-    const PictureRect target =
-        layoutPicture(mode_, frame.width, frame.height, client.right, client.bottom);
+    const PictureRect target = layoutPicture(
+        mode_, static_cast<int>(std::lround(frame.width * scale_)),
+        static_cast<int>(std::lround(frame.height * scale_)), client.right, client.bottom);
     if (target.width <= 0 || target.height <= 0) return;
 
     BITMAPINFO info{};
@@ -104,8 +111,30 @@ void PictureBox::paint(HDC dc) {
     HDC source = CreateCompatibleDC(dc);
     HGDIOBJ previous = SelectObject(source, bitmap.get());
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    AlphaBlend(dc, target.x, target.y, target.width, target.height, source, 0, 0, frame.width,
-               frame.height, blend);
+    if (target.width == frame.width && target.height == frame.height) {
+        AlphaBlend(dc, target.x, target.y, frame.width, frame.height, source, 0, 0, frame.width,
+                   frame.height, blend);
+    } else {
+        // The blend stretches by dropping and doubling pixels. The picture is laid over the button
+        // face at its own size first, then stretched with the halftone filter, which averages.
+        HBITMAP flat = CreateCompatibleBitmap(dc, frame.width, frame.height);
+        HDC flatDc = CreateCompatibleDC(dc);
+        HGDIOBJ flatPrevious = SelectObject(flatDc, flat);
+        RECT whole{0, 0, frame.width, frame.height};
+        FillRect(flatDc, &whole, GetSysColorBrush(COLOR_BTNFACE));
+        AlphaBlend(flatDc, 0, 0, frame.width, frame.height, source, 0, 0, frame.width, frame.height,
+                   blend);
+        const int mode = SetStretchBltMode(dc, HALFTONE);
+        POINT origin{};
+        SetBrushOrgEx(dc, 0, 0, &origin);  // the halftone mode moves the brush origin
+        StretchBlt(dc, target.x, target.y, target.width, target.height, flatDc, 0, 0, frame.width,
+                   frame.height, SRCCOPY);
+        SetBrushOrgEx(dc, origin.x, origin.y, nullptr);
+        SetStretchBltMode(dc, mode);
+        SelectObject(flatDc, flatPrevious);
+        DeleteDC(flatDc);
+        DeleteObject(flat);
+    }
     SelectObject(source, previous);
     DeleteDC(source);
 }

@@ -28,6 +28,9 @@ public:
     /// 0 natural size at the top-left, 1 stretched over the box, 2 centred and shrunk to fit.
     void setDisplayMode(int mode);
     int displayMode() const { return mode_; }
+    /// A picture at its natural size (display mode 0) is drawn this many times as large: the
+    /// window's scale.
+    void setScale(double scale);
 
 private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM first, LPARAM second);
@@ -37,6 +40,7 @@ private:
     HWND window_ = nullptr;
     std::function<void()> onPress_;
     int mode_ = 0;
+    double scale_ = 1.0;
     std::vector<PictureFrame> frames_;  // premultiplied BGRA, as the blend wants it
     std::size_t current_ = 0;
 };

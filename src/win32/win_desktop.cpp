@@ -11,6 +11,7 @@
 #include "core/web_address.h"
 #include "core/window_thread.h"
 #include "win32/main_window.h"
+#include "win32/screen_dpi.h"
 #include "win32/wide_text.h"
 #include "win32/window_thread.h"
 
@@ -40,6 +41,11 @@ MainWindow* WinDesktop::liveWindow() const {
     return window_ && window_->alive() ? window_ : nullptr;
 }
 
+double WinDesktop::windowScale() {
+    const MainWindow* window = liveWindow();
+    return window ? window->windowScale() : SmallestScale;
+}
+
 // The control runs its pages in this process: there are no page processes to count, and so
 // nothing to tell apart by origin.
 void WinDesktop::navigateBrowser(const Text& address, NavigationOrigin /*origin*/) {
@@ -64,8 +70,9 @@ bool WinDesktop::createTipWindow(bool balloon) {
                             liveWindow() ? window_->window() : nullptr, nullptr,
                             GetModuleHandleW(nullptr), nullptr);
     if (tips_ == nullptr) return false;
-    SendMessageW(tips_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
-                 FALSE);
+    const LOGFONTW font = messageFontAt(dpiOfWindow(liveWindow() ? window_->window() : nullptr));
+    tipFont_ = FontObject(CreateFontIndirectW(&font));
+    SendMessageW(tips_, WM_SETFONT, reinterpret_cast<WPARAM>(tipFont_.get()), FALSE);
     // As wide as the text needs: a tip breaks its lines only where it would otherwise run off
     // the work area of the strip's monitor (without a width it would not break at all).
     MONITORINFO monitor{};

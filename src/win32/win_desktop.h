@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/desktop.h"
+#include "win32/screen_dpi.h"
 #include "win32/windows_api.h"
 
 namespace sousuo::win32 {
@@ -34,6 +35,7 @@ public:
     std::vector<ScreenRect> monitors() override { return listMonitors(false); }
     std::vector<ScreenRect> workAreas() override { return listMonitors(true); }
     void endProgram(int exitCode) override;
+    double windowScale() override;
 
 private:
     /// The window while it exists; null before it has been created and once it is gone.
@@ -43,6 +45,7 @@ private:
     std::function<void(int)> finish_;
     MainWindow* window_ = nullptr;
     HWND tips_ = nullptr;
+    FontObject tipFont_;  // the desktop's message font at the strip's DPI when the tips came
 };
 
 }  // namespace sousuo::win32

@@ -158,5 +158,35 @@ TEST_F(ExpandedStrip, ADragWhileExpandedTakesTheStripsPlaceAlong) {
     EXPECT_EQ(place(), (std::pair{312, 445}));
 }
 
+// On a screen at twice the layout's pixels: the window's sizes are the layout's at that scale and
+// its place stays in the screen's pixels, so the grown window is kept on the larger work area.
+TEST_F(ExpandedStrip, AtAScaleTheSizesGrowWithItAndTheWindowStaysOnTheMonitor) {
+    app_.desktop.scale = 2.0;
+    app_.desktop.usableAreas = {ScreenRect{0, 0, 2560, 2048}};
+    dispatchEvent(app_.context, Event::created);
+    EXPECT_EQ(writesFrom(0).front(), "write mainWindow.3=66");
+    EXPECT_EQ(writesFrom(1).front(), "write mainWindow.2=910");
+    app_.window.set(Control::mainWindow, prop::left, std::int32_t{1600});
+    app_.window.set(Control::mainWindow, prop::top, std::int32_t{1000});
+
+    app_.log.clear();
+    dispatchEvent(app_.context, Event::searchLeftDown);
+    EXPECT_EQ(writesFrom(1), (std::vector<std::string>{
+                                 "write mainWindow.2=2284",
+                                 "write mainWindow.3=1134",
+                                 "write mainWindow.1=914",
+                                 "write mainWindow.0=276",
+                             }));
+
+    app_.log.clear();
+    dispatchEvent(app_.context, Event::resetLeftDown);
+    EXPECT_EQ(writesFrom(1), (std::vector<std::string>{
+                                 "write mainWindow.2=910",
+                                 "write mainWindow.3=66",
+                                 "write mainWindow.1=1000",
+                                 "write mainWindow.0=1600",
+                             }));
+}
+
 }  // namespace
 }  // namespace sousuo

@@ -19,6 +19,7 @@ public:
     std::map<Control, std::intptr_t> handles;  // a control missing here has no native widget
     std::pair<int, int> place{10, 20};
     std::pair<int, int> size{455, 33};
+    double scale = 1.0;  // the window's scale (core/window_scale.h)
     std::map<Control, std::pair<int, int>> places;
     std::map<Control, std::pair<int, int>> sizes;
     std::map<Control, bool> hidden;    // shown unless set
@@ -44,6 +45,7 @@ public:
         const auto found = handles.find(control);
         return found == handles.end() ? 0 : found->second;
     }
+    double windowScale() const override { return scale; }
     std::pair<int, int> windowPlace() const override { return place; }
     std::pair<int, int> windowSize() const override { return size; }
     void moveWindow(int left, int top) override {

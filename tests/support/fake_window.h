@@ -83,6 +83,7 @@ public:
     void endProgram(int exitCode) override;
     std::vector<ScreenRect> monitors() override { return screens; }
     std::vector<ScreenRect> workAreas() override { return usableAreas; }
+    double windowScale() override { return scale; }
 
     bool tipWindowCreationFails = false;
     /// The style of the tip window once one has been created.
@@ -92,6 +93,8 @@ public:
     std::vector<ScreenRect> screens{ScreenRect{0, 0, 1280, 1024}};
     /// No work area unless a test gives them: the expanded window is then never moved.
     std::vector<ScreenRect> usableAreas;
+    /// The window's scale: 1 unless a test puts the strip on a larger screen.
+    double scale = 1.0;
     std::vector<Text> navigations;
     std::vector<NavigationOrigin> navigationOrigins;
     std::vector<std::string> openedUris;
