@@ -60,6 +60,10 @@ struct AppContext {
     /// nothing more is written to it.
     bool ending() const { return endInProgress.load() > 0; }
 
+    /// Told of every search that ran, with its query (the suggestions' history). Window thread.
+    /// Empty when nothing listens.
+    std::function<void(const Text& query)> searchRan;
+
     /// Starts the start-up worker. Empty in tests that do not want one.
     std::function<void()> startStartupWorker;
     /// Opens the downloads of the start-up worker, which ends them by destroying them when it is

@@ -30,11 +30,11 @@ std::string folderOf(const std::string& path) {
 using PendingPath = PendingFile<std::string>;
 
 // O_EXCL: the name must be new.
-UniqueFd createBeside(const std::string& path, PendingPath& pending) {
+UniqueFd createBeside(const std::string& path, PendingPath& pending, mode_t mode) {
     return pending.createBeside(
         path, static_cast<unsigned long>(::getpid()),
-        [](const std::string& name) -> std::optional<UniqueFd> {
-            UniqueFd fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        [mode](const std::string& name) -> std::optional<UniqueFd> {
+            UniqueFd fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
             if (!fd && errno == EEXIST) return std::nullopt;
             return fd;
         });
@@ -106,7 +106,7 @@ bool writeAll(int fd, std::string_view contents) {
 
 }  // namespace
 
-FileContents readFileContents(const std::string& path) {
+FileContents readFileContents(const std::string& path, std::size_t maxSize) {
     FileContents result;
     // Without blocking: a FIFO or a device at the path must not hold the caller at the open.
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
@@ -118,16 +118,19 @@ FileContents readFileContents(const std::string& path) {
     result.status = ReadStatus::failed;
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return result;
-    return readOpenedFile(info.st_size, [&fd](char* buffer, std::size_t capacity) {
-        for (;;) {
-            const ssize_t got = ::read(fd.get(), buffer, capacity);
-            if (got >= 0 || errno != EINTR) return static_cast<std::int64_t>(got);
-        }
-    });
+    return readOpenedFile(
+        info.st_size,
+        [&fd](char* buffer, std::size_t capacity) {
+            for (;;) {
+                const ssize_t got = ::read(fd.get(), buffer, capacity);
+                if (got >= 0 || errno != EINTR) return static_cast<std::int64_t>(got);
+            }
+        },
+        maxSize);
 }
 
 bool replaceFileContents(const std::string& path, std::string_view contents,
-                         const ReplaceStepCheck& check) {
+                         const ReplaceStepCheck& check, FileAccess access) {
     const auto allowed = [&check](ReplaceStep step) { return !check || check(step); };
     if (path.empty()) return false;
 
@@ -138,11 +141,15 @@ bool replaceFileContents(const std::string& path, std::string_view contents,
 
     PendingPath pending([](const std::string& name) { ::unlink(name.c_str()); });
     if (!allowed(ReplaceStep::createTemporary)) return false;
-    UniqueFd fd = createBeside(path, pending);
+    const bool ownerOnly = access == FileAccess::ownerOnly;
+    UniqueFd fd = createBeside(path, pending, ownerOnly ? 0600 : 0666);
     if (!fd) return false;
     // The old file's permissions, but never set-user-id or set-group-id: a file this program
     // writes runs as nobody else.
-    if (exists && ::fchmod(fd.get(), target.st_mode & 0777) != 0) return false;
+    if ((exists || ownerOnly) &&
+        ::fchmod(fd.get(), ownerOnly ? 0600 : target.st_mode & 0777) != 0) {
+        return false;
+    }
 
     if (!allowed(ReplaceStep::writeTemporary) || !writeAll(fd.get(), contents)) return false;
     if (!allowed(ReplaceStep::syncTemporary) || ::fsync(fd.get()) != 0 || !fd.close()) {

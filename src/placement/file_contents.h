@@ -25,8 +25,8 @@ struct FileContents {
 };
 
 /// Opens without blocking (a FIFO at the path is refused, not waited on) and reads only a regular
-/// file.
-FileContents readFileContents(const std::string& path);
+/// file. A file larger than maxSize is taken for missing.
+FileContents readFileContents(const std::string& path, std::size_t maxSize = MaxReadFileSize);
 
 /// The steps of a replacement, in order.
 enum class ReplaceStep : std::uint8_t {
@@ -35,6 +35,12 @@ enum class ReplaceStep : std::uint8_t {
     syncTemporary,     // to the disk, then closed
     renameOverTarget,  // the one step that makes the new contents visible
     syncDirectory,     // the rename to the disk
+};
+
+/// Who may read a file that a replacement writes.
+enum class FileAccess : std::uint8_t {
+    usual,      // a new file gets 0666 less the umask; a replaced one keeps its own permissions
+    ownerOnly,  // 0600, new or replaced (the user's private records); Windows: the usual rights
 };
 
 /// Asked before each step; false makes that step fail as an I/O error would. Tests use it to cut
@@ -48,6 +54,6 @@ using ReplaceStepCheck = std::function<bool(ReplaceStep)>;
 /// Once the new contents are in place, the temporary files that killed saves of the same file
 /// left behind are removed. True once the new contents are in place.
 bool replaceFileContents(const std::string& path, std::string_view contents,
-                         const ReplaceStepCheck& check = {});
+                         const ReplaceStepCheck& check = {}, FileAccess access = FileAccess::usual);
 
 }  // namespace sousuo
