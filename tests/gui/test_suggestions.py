@@ -5,6 +5,7 @@ setting is off or the text reads like an address."""
 
 import json
 import os
+import subprocess
 import tempfile
 import time
 import unittest
@@ -39,8 +40,8 @@ class SuggestionsTest(harness.SessionTest):
         self.search.requests.clear()
         self.state = tempfile.mkdtemp(prefix="sousuo-state-")
 
-    def run_program(self):
-        env = dict(self.session.env, XDG_STATE_HOME=self.state)
+    def run_program(self, env=None):
+        env = dict(env or self.session.env, XDG_STATE_HOME=self.state)
         program = harness.Program(self.session, harness.binary(), harness.folder_with_place(),
                                   env=env)
         self.addCleanup(program.close)
@@ -122,6 +123,34 @@ class SuggestionsTest(harness.SessionTest):
         self.wait_searched("x.com")
         self.assertNotIn("x.co", self.asked())
         self.assertNotIn("x.com", self.asked())
+
+    def test_the_list_box_and_its_selection_are_in_the_accessibility_tree(self):
+        from test_keyboard import TREE_SCRIPT, tree_interpreter
+        python = tree_interpreter()
+        bus = harness.SessionBus(self.session.env)
+        self.addCleanup(bus.close)
+        env = dict(bus.env)
+        for name in ("NO_AT_BRIDGE", "GTK_A11Y"):
+            env.pop(name, None)
+
+        def tree():
+            result = subprocess.run([python, TREE_SCRIPT], env=env, capture_output=True, text=True,
+                                    timeout=60)
+            return json.loads(result.stdout or "null") or []
+
+        def selected_rows():
+            nodes = tree()
+            if not any(n["role"] == "list box" and n["name"] == "搜索建议" for n in nodes):
+                return None
+            return [n["name"] for n in nodes
+                    if n["role"] == "list item" and "selected" in n["states"]]
+
+        program = self.run_program(env)
+        program.type_text("we")
+        harness.wait_for(lambda: self.list_shown(program), what="the list")
+        program.key("Down")
+        harness.wait_for(lambda: selected_rows() == ["we-weather"],
+                         what="the selected row in the tree")
 
     def list_shown(self, program):
         """True when a window of the program other than the strip is on the screen under it."""
