@@ -38,7 +38,13 @@ SuggestionController::SuggestionController(SuggestionView& view, Fetcher& fetche
 void SuggestionController::textChanged(const std::string& utf8) {
     // The field reports the row text that putInField wrote as a change of its own (at once, or
     // later on a toolkit that queues it): that is no typing.
-    if (puttingInField_ || composing_) return;
+    if (puttingInField_) return;
+    if (composing_) {
+        // Text committed while the input method goes on composing (or just before it reports the
+        // end): taken up when the composition ends.
+        heldWhileComposing_ = utf8;
+        return;
+    }
     if (list_.selected() && utf8 == list_.fieldText()) return;
     const std::uint64_t generation =
         list_.typed(utf8, history_.matches(utf8, SuggestionList::MaxHistoryRows));
@@ -62,8 +68,13 @@ void SuggestionController::textChanged(const std::string& utf8) {
 }
 
 void SuggestionController::compositionChanged(bool composing) {
+    if (composing == composing_) return;
     composing_ = composing;
-    if (composing) close();
+    if (composing) {
+        close();
+    } else if (heldWhileComposing_) {
+        textChanged(*std::exchange(heldWhileComposing_, std::nullopt));
+    }
 }
 
 bool SuggestionController::keyPressed(ListKey key) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,7 @@ public:
     /// The field's committed text (UTF-8) changed.
     void textChanged(const std::string& utf8);
     /// The input method started (true) or ended composing. While it composes no list shows and
-    /// nothing is sent.
+    /// nothing is sent; the text committed meanwhile counts when the composition ends.
     void compositionChanged(bool composing);
     /// A key in the query field; true when the list took it (the field must not see it). Enter is
     /// not the list's: the field's text, which shows the selected row, is searched.
@@ -113,6 +114,7 @@ private:
     Pacing pacing_;
     std::map<std::string, Cached> cache_;
     bool composing_ = false;
+    std::optional<std::string> heldWhileComposing_;
     bool puttingInField_ = false;
     // Declared last: stopped and joined before what its work uses goes.
     NewestRequestWorker<int, Ask, Answer> worker_;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "suggest/suggestion_controller.h"
 #include "search/query_encoding.h"
+#include "suggest/suggestion_controller.h"
 #include "wait_for.h"
 
 namespace sousuo::suggest {
@@ -161,11 +161,15 @@ TEST_F(SuggestionControllerTest, NothingIsSentWhenOffForAddressesOrWhileComposin
 
     controller_.setRemoteSuggestions(true);
     controller_.compositionChanged(true);
-    controller_.textChanged("a");
+    controller_.textChanged("a");                         // committed while the composition goes on
     EXPECT_FALSE(controller_.keyPressed(ListKey::down));  // the input method's
     EXPECT_TRUE(view_.shown.empty());
     after(500);
     EXPECT_TRUE(fetcher_.askedSoFar().empty());
+
+    controller_.compositionChanged(false);  // the committed text counts now
+    runPosted();
+    EXPECT_EQ(fetcher_.askedSoFar(), (Strings{addressFor("a")}));
 }
 
 TEST_F(SuggestionControllerTest, ASlowOrSilentServerGivesNoRowsAndAnAnswerIsReusedForAMinute) {
