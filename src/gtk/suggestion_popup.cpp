@@ -10,6 +10,9 @@ constexpr const char* ListName = "搜索建议";
 constexpr const char* HistoryMark = "历史";
 constexpr const char* RemoteItem = "从搜索引擎显示建议";
 constexpr const char* ClearHistoryItem = "清除搜索历史";
+/// How long after a typed key the input method may still be about to report a composition (in
+/// the key events' milliseconds); a key that shows nowhere does not hold the list keys longer.
+constexpr guint32 InputMethodLag = 500;
 /// The list is as wide as the field, but never so narrow that a row shows only a word or two.
 constexpr int MinListWidth = 240;
 

@@ -5,6 +5,7 @@
 
 #include <gtk/gtk.h>
 
+#include <optional>
 #include <vector>
 
 #include "suggest/suggestion_controller.h"
@@ -40,6 +41,8 @@ private:
     std::vector<gulong> fieldHandlers_;
     guint timer_ = 0;
     bool filling_ = false;  // the list's own selection changes are not the user's
+    // The time of a typed key that has not yet shown in the field or as a composition.
+    std::optional<guint32> typedKeyTime_;
 };
 
 }  // namespace sousuo::gtk

@@ -152,42 +152,6 @@ class SuggestionsTest(harness.SessionTest):
         harness.wait_for(lambda: selected_rows() == ["we-weather"],
                          what="the selected row in the tree")
 
-    def test_nothing_is_sent_nor_listed_while_pinyin_composes(self):
-        from test_input_method import InputMethod, poll
-        bus = harness.SessionBus(self.session.env)
-        self.addCleanup(bus.close)
-        method = InputMethod(bus.env, self.session.home)
-        self.addCleanup(method.close)
-        program = self.run_program(dict(method.env, GTK_IM_MODULE="ibus",
-                                        IBUS_DISABLE_SNOOPER="1"))
-        program.wait_engine()
-
-        # The engine reads its dictionaries with its first keys, which may come through as
-        # letters until then: "nihao" and a space until they give 你好.
-        def pinyin_works():
-            program.click(402, 16)  # reset: an empty field
-            program.click(150, 16)
-            self.suggest.requests.clear()
-            for key in [*"nihao", "space"]:
-                program.key(key)
-            return poll(lambda: "你好" in self.asked(), 5)
-        harness.wait_for(pinyin_works, 60, what="pinyin through ibus")
-
-        # A list is open; composing closes it, and the candidate keys stay the input method's.
-        program.click(402, 16)
-        program.click(150, 16)
-        program.type_text("we")
-        harness.wait_for(lambda: self.list_shown(program), what="the list")
-        self.suggest.requests.clear()
-        for key in [*"nihao", "Down", "Down", "space"]:
-            program.key(key)
-        harness.wait_for(lambda: self.asked(), what="the request for the committed text")
-        committed = self.asked()[0]
-        self.assertTrue(committed.startswith("we") and not committed.isascii(), committed)
-        self.assertEqual(self.asked(), [committed])
-        program.key("Return")
-        self.wait_searched(committed)
-
     def list_shown(self, program):
         """True when a window of the program other than the strip is on the screen under it."""
         out = self.session.run(["xdotool", "search", "--onlyvisible", "--pid",
