@@ -34,9 +34,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/app_context.h"
-#include "core/picture_download_thread.h"
 #include "gtk/window_thread.h"
+#include "program/app_context.h"
+#include "remote/picture_download_thread.h"
 #include "search/results_browser.h"
 #include "search/search_command.h"
 #include "test_http_server.h"
@@ -90,7 +90,9 @@ public:
         }
     }
 
-    void navigateBrowser(const Text&) override { g_timeout_add(NavigationMs, complete, this); }
+    void navigateBrowser(const Text&, NavigationOrigin) override {
+        g_timeout_add(NavigationMs, complete, this);
+    }
     bool createTipWindow(bool) override { return true; }
     void addTipTool(std::intptr_t, const Text&, bool) override {}
     void showMessageBox(const Text&, const Text&) override {}

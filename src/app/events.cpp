@@ -19,7 +19,7 @@ struct Binding {
 };
 
 // One row per event; adding an event is a change of this table alone.
-constexpr std::array<Binding, 11> EventTable{{
+constexpr std::array<Binding, 13> EventTable{{
     {Event::created, [](AppContext& c, const EventArgs&) { onMainWindowCreated(c); }},
     {Event::willBeDestroyed, [](AppContext& c, const EventArgs&) { savePosition(c); }},
     {Event::bannerLeftDown, [](AppContext& c, const EventArgs&) { openBannerLink(c); }},
@@ -27,12 +27,17 @@ constexpr std::array<Binding, 11> EventTable{{
     {Event::closeLeftDown, [](AppContext& c, const EventArgs&) { saveAndExit(c); }},
     {Event::resetLeftDown, [](AppContext& c, const EventArgs&) { resetToWaiting(c); }},
     {Event::searchLeftDown, [](AppContext& c, const EventArgs&) { runSearch(c); }},
+    // Enter searches, with any modifiers; other keys do nothing.
     {Event::queryKeyDown,
-     [](AppContext& c, const EventArgs& a) { onQueryKeyDown(c, a.keyCode, a.modifiers); }},
+     [](AppContext& c, const EventArgs& a) {
+         if (a.keyCode == EnterKeyCode) runSearch(c);
+     }},
+    {Event::searchComing, [](AppContext& c, const EventArgs&) { onSearchComing(c); }},
+    {Event::searchAsked, [](AppContext& c, const EventArgs& a) { searchFor(c, a.text); }},
     {Event::browserNavigateComplete,
      [](AppContext& c, const EventArgs&) { onBrowserNavigateComplete(c); }},
     {Event::browserNewWindow,
-     [](AppContext& c, const EventArgs& a) { onBrowserNewWindow(c, a.text); }},
+     [](AppContext& c, const EventArgs& a) { onBrowserNewWindow(c, a.text, a.byUser); }},
     {Event::browserStatusText,
      [](AppContext& c, const EventArgs& a) { onBrowserStatusText(c, a.text); }},
 }};

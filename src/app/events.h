@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "core/app_context.h"
+#include "program/app_context.h"
 
 namespace sousuo {
 
@@ -18,15 +18,33 @@ enum class Event : std::uint8_t {
     resetLeftDown,            // resetButton
     searchLeftDown,           // searchButton
     queryKeyDown,             // queryEdit; keyCode and modifiers
+    searchComing,             // queryEdit: the pointer or the focus arriving there, a key in it
+    searchAsked,              // the command line; text: the query (GB18030)
     browserNavigateComplete,  // resultsBrowser
-    browserNewWindow,         // resultsBrowser; text: the requested address (GB18030) or ""
+    browserNewWindow,         // resultsBrowser; text: the requested address (GB18030) or "";
+                              // byUser: the user's click or key asked for the window
     browserStatusText,        // resultsBrowser; text (GB18030)
 };
+
+/// The key codes of queryKeyDown: the virtual-key codes of the keys the program tells apart (a
+/// letter or digit is its upper-case ASCII code; any other key 0). Enter on either keyboard part
+/// is EnterKeyCode.
+inline constexpr int BackspaceKeyCode = 8;
+inline constexpr int TabKeyCode = 9;
+inline constexpr int EnterKeyCode = 13;
+inline constexpr int EscapeKeyCode = 27;
+inline constexpr int F1KeyCode = 112;
+
+/// The modifier bits of queryKeyDown.
+inline constexpr int ShiftModifier = 1;
+inline constexpr int ControlModifier = 2;
+inline constexpr int AltModifier = 4;
 
 struct EventArgs {
     int keyCode = 0;
     int modifiers = 0;
     Text text;
+    bool byUser = false;
 };
 
 /// Receives every event that runs program code from a platform's window; the program passes it to

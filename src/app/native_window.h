@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <utility>
 
 #include "core/controls.h"
@@ -23,34 +24,38 @@ public:
     virtual std::intptr_t handleOf(Control control) const = 0;
 
     /// MainWindow's top-left corner on the screen, and its size.
-    virtual std::pair<int, int> windowPlace() = 0;
-    virtual std::pair<int, int> windowSize() = 0;
+    virtual std::pair<int, int> windowPlace() const = 0;
+    virtual std::pair<int, int> windowSize() const = 0;
     virtual void moveWindow(int left, int top) = 0;
     virtual void setWindowWidth(int width) = 0;
     virtual void setWindowHeight(int height) = 0;
+    /// The window has been expanded for the results or collapsed to the strip; the model reports
+    /// each change once (the first size it writes counts as one) with the keyboard order for the
+    /// new state (app/tab_order.h), which the platform applies.
+    virtual void stripStateChanged(bool expanded, std::span<const Control> tabOrder) = 0;
 
     /// A control's place in the window and its size.
-    virtual std::pair<int, int> controlPlace(Control control) = 0;
-    virtual std::pair<int, int> controlSize(Control control) = 0;
+    virtual std::pair<int, int> controlPlace(Control control) const = 0;
+    virtual std::pair<int, int> controlSize(Control control) const = 0;
     virtual void placeControl(Control control, int left, int top) = 0;
     virtual void sizeControl(Control control, int width, int height) = 0;
 
-    virtual bool visible(Control control) = 0;
+    virtual bool visible(Control control) const = 0;
     virtual void setVisible(Control control, bool visible) = 0;
-    virtual bool enabled(Control control) = 0;
+    virtual bool enabled(Control control) const = 0;
     virtual void setEnabled(Control control, bool enabled) = 0;
 
     virtual void setWindowTitle(const Text& title) = 0;
-    virtual Text labelCaption(Control label) = 0;
+    virtual Text labelCaption(Control label) const = 0;
     virtual void setLabelCaption(Control label, const Text& caption) = 0;
-    virtual Text editText() = 0;
+    virtual Text editText() const = 0;
     virtual void setEditText(const Text& text) = 0;
 
     /// Shows the decoded picture in the picture box, in place of the one it had; a picture
     /// without frames leaves the box bare. The model decodes before the hand-off, so the window
     /// thread never decodes.
     virtual void showPicture(Control pictureBox, Picture picture) = 0;
-    virtual int displayMode(Control pictureBox) = 0;
+    virtual int displayMode(Control pictureBox) const = 0;
     virtual void setDisplayMode(Control pictureBox, int mode) = 0;
 
     /// A left press on MainWindow's caption: the platform moves the window with the pointer

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <system_error>
 
 #include "core/program_files.h"
 #include "core/window_thread.h"
@@ -9,11 +10,9 @@
 
 namespace sousuo {
 
-ProgramSkeleton::ProgramSkeleton(ProgramToolkit& toolkit, NativeWindow& native, Desktop& desktop,
-                                 Fetcher& fetcher)
+ProgramSkeleton::ProgramSkeleton(ProgramToolkit& toolkit, Desktop& desktop, Fetcher& fetcher)
     : toolkit_(toolkit),
-      native_(native),
-      window_(native, {.onWindowThread = onWindowThread, .runOnWindowThread = runOnWindowThread},
+      window_({.onWindowThread = onWindowThread, .runOnWindowThread = runOnWindowThread},
               [this](std::string_view message) { reportFatalError(message); }),
       pictures_(fetcher, window_),
       context_(window_, desktop, fetcher, pictures_) {}
@@ -22,17 +21,27 @@ void ProgramSkeleton::run(const ProgramStart& start) {
     context_.addresses = start.addresses;
     context_.runDirectory = runDirectory();
     context_.userConfigDir = start.userConfigDir;
+    if (start.warmUp) {
+        context_.startWarmUp = [this, work = start.warmUp] {
+            try {
+                warmUp_ = std::thread(work);
+            } catch (const std::system_error&) {
+                // No thread: whatever the warm-up readies is readied on first use instead.
+            }
+        };
+    }
     if (!context_.startStartupWorker) {
         context_.startStartupWorker = [this] { startStartupWorker(context_); };
     }
 
-    toolkit_.createWindow(
+    NativeWindow* native = toolkit_.createWindow(
         [this](Event event, const EventArgs& args) { dispatchEvent(context_, event, args); });
-    if (!native_.alive()) reportFatalError(MainWindowLoadFailed);
+    if (!native || !native->alive()) reportFatalError(MainWindowLoadFailed);
+    window_.bind(*native);
     // The created event runs while the window is still hidden, so a restored place is in effect
     // when the window is first shown.
     dispatchEvent(context_, Event::created);
-    if (native_.alive()) toolkit_.showWindow();
+    if (native->alive()) toolkit_.showWindow();
 
     toolkit_.runLoop();
     finish(0);
@@ -41,6 +50,8 @@ void ProgramSkeleton::run(const ProgramStart& start) {
 void ProgramSkeleton::finish(int exitCode, EndReason reason) {
     // A picture still downloading is forgotten, not waited for: the process ends below.
     pictures_.stop();
+    // The warm-up only loads what the first search needs; the process does not end under it.
+    if (warmUp_.joinable()) warmUp_.join();
     runEndSequence(context_, reason, [this] { toolkit_.destroyWindow(); });
     std::fflush(stdout);
     std::fflush(stderr);

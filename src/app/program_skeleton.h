@@ -3,15 +3,17 @@
 // fatal error. A platform gives it its toolkit's side (ProgramToolkit) and keeps only the
 // toolkit's own steps (its start-up, its window, its loop, its message box).
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "app/end_sequence.h"
 #include "app/events.h"
 #include "app/native_window.h"
 #include "app/window_model.h"
-#include "core/app_context.h"
-#include "core/picture_download_thread.h"
+#include "program/app_context.h"
+#include "remote/picture_download_thread.h"
 
 namespace sousuo {
 
@@ -20,9 +22,9 @@ class ProgramToolkit {
 public:
     virtual ~ProgramToolkit() = default;
 
-    /// Creates MainWindow, hidden, with its events going to `sink`. A window that could not be
-    /// created is not alive (NativeWindow::alive) afterwards.
-    virtual void createWindow(EventSink sink) = 0;
+    /// Creates MainWindow, hidden, with its events going to `sink`, and gives it; null when it
+    /// could not be created. The toolkit owns the window.
+    virtual NativeWindow* createWindow(EventSink sink) = 0;
     /// Shows MainWindow for the first time.
     virtual void showWindow() = 0;
     /// Runs the message loop until MainWindow has gone.
@@ -39,13 +41,15 @@ struct ProgramStart {
     Addresses addresses;
     /// The user's configuration folder (see AppContext::userConfigDir).
     std::string userConfigDir;
+    /// What readies the program for its first search off the window thread; run once, at the
+    /// first sign of a coming search, on a thread the skeleton owns and joins at the end.
+    std::function<void()> warmUp;
 };
 
 class ProgramSkeleton {
 public:
-    /// The toolkit, the native window, the desktop and the fetcher must outlive the skeleton.
-    ProgramSkeleton(ProgramToolkit& toolkit, NativeWindow& native, Desktop& desktop,
-                    Fetcher& fetcher);
+    /// The toolkit, the desktop and the fetcher must outlive the skeleton.
+    ProgramSkeleton(ProgramToolkit& toolkit, Desktop& desktop, Fetcher& fetcher);
     ProgramSkeleton(const ProgramSkeleton&) = delete;
     ProgramSkeleton& operator=(const ProgramSkeleton&) = delete;
 
@@ -58,9 +62,9 @@ public:
     /// starts the start-up worker), the first showing, then the message loop; when the loop ends,
     /// the end with exit code 0. Never returns.
     [[noreturn]] void run(const ProgramStart& start);
-    /// The end: the picture downloads forgotten, the end sequence (MainWindow destroyed), then the
-    /// process ends with the exit code (its low eight bits) without running static destructors
-    /// that a still-running start-up worker could touch.
+    /// The end: the picture downloads forgotten, the warm-up waited for, the end sequence
+    /// (MainWindow destroyed), then the process ends with the exit code (its low eight bits)
+    /// without running static destructors that a still-running start-up worker could touch.
     [[noreturn]] void finish(int exitCode, EndReason reason = EndReason::normal);
     /// A fatal error: no handler runs any more, the error box shows the message (UTF-8), then the
     /// end with FatalExitCode that keeps the global texts.
@@ -68,10 +72,10 @@ public:
 
 private:
     ProgramToolkit& toolkit_;
-    NativeWindow& native_;
     WindowModel window_;
     PictureDownloadThread pictures_;
     AppContext context_;
+    std::thread warmUp_;
 };
 
 }  // namespace sousuo

@@ -1,13 +1,17 @@
 #include "app/tab_order.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace sousuo {
 
-Control nextInTabOrder(Control from, bool backward, bool expanded) {
-    std::vector<Control> order(TabOrder.begin(), TabOrder.end());
-    if (!expanded) std::erase(order, Control::resultsBrowser);
+static_assert(TabOrder.back() == Control::resultsBrowser, "collapsed, the view's place goes");
+
+std::span<const Control> tabOrderFor(bool expanded) {
+    const std::span<const Control> all(TabOrder);
+    return expanded ? all : all.first(all.size() - 1);
+}
+
+Control nextInTabOrder(Control from, bool backward, std::span<const Control> order) {
     const auto found = std::find(order.begin(), order.end(), from);
     const auto count = static_cast<std::ptrdiff_t>(order.size());
     std::ptrdiff_t index = 0;

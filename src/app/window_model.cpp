@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "app/end_sequence.h"
+#include "app/tab_order.h"
 #include "core/window_layout.h"
 #include "pictures/picture.h"
 
@@ -177,8 +178,8 @@ const PropertyRow& rowFor(Control control, int index) {
 }  // namespace
 
 bool WindowModel::usable(Control control, std::string_view failureMessage, bool kindSpecific) {
-    const bool windowLoaded = native_.alive();
-    if (windowLoaded && native_.handleOf(control) != 0) return true;
+    const bool windowLoaded = native_ && native_->alive();
+    if (windowLoaded && native_->handleOf(control) != 0) return true;
     if (!handOff_.onWindowThread()) return false;
     if (!windowLoaded) {
         fatal_(failureMessage.empty() ? WindowNotLoaded : failureMessage);
@@ -188,11 +189,18 @@ bool WindowModel::usable(Control control, std::string_view failureMessage, bool 
     return false;
 }
 
+void WindowModel::reportStripState() {
+    const bool expanded = expandedAtHeight(native_->windowSize().second);
+    if (expanded_ == expanded) return;
+    expanded_ = expanded;
+    native_->stripStateChanged(expanded, tabOrderFor(expanded));
+}
+
 PropertyValue WindowModel::readProperty(Control control, int index) {
     PropertyValue result{std::int32_t{0}};
     handOff_.runOnWindowThread([&] {
         if (!usable(control, {}, index >= prop::caption)) return;
-        result = rowFor(control, index).read(Target{native_, stored_, control, index});
+        result = rowFor(control, index).read(Target{*native_, stored_, control, index});
     });
     return result;
 }
@@ -204,14 +212,17 @@ void WindowModel::writeProperty(Control control, int index, const PropertyValue&
     Picture decoded = row.decode ? row.decode(value) : Picture{};
     handOff_.runOnWindowThread([&] {
         if (!usable(control, {}, index >= prop::caption)) return;
-        row.write(Target{native_, stored_, control, index, &decoded}, value);
+        row.write(Target{*native_, stored_, control, index, &decoded}, value);
+        if (control == Control::mainWindow && (index == prop::width || index == prop::height)) {
+            reportStripState();
+        }
     });
 }
 
 std::intptr_t WindowModel::windowHandleOf(Control control) {
     std::intptr_t handle = 0;
     handOff_.runOnWindowThread([&] {
-        if (usable(control, ControlMissing, false)) handle = native_.handleOf(control);
+        if (usable(control, ControlMissing, false)) handle = native_->handleOf(control);
     });
     return handle;
 }
@@ -222,7 +233,7 @@ std::intptr_t WindowModel::sendMessageTo(Control control, std::uint32_t message,
     handOff_.runOnWindowThread([&] {
         if (!usable(control, ControlMissing, false)) return;
         if (control == Control::mainWindow && message == NonClientLeftDown && first == CaptionHit) {
-            result = native_.beginCaptionDrag(second);
+            result = native_->beginCaptionDrag(second);
         }
     });
     return result;

@@ -2,10 +2,12 @@
 // The four property operations, once for every platform: the stored properties and their
 // defaults, clamping, which native call serves which property of which kind of control, the rule
 // that makes access to a window that is gone fatal on the window thread, and the hand-off of calls
-// from other threads. A platform gives it a NativeWindow and its window thread's hand-off.
+// from other threads. A platform gives it its window thread's hand-off, and binds its window once
+// it has been created.
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -20,8 +22,12 @@ using FatalErrorReporter = std::function<void(std::string_view utf8Message)>;
 
 class WindowModel : public WindowAccess {
 public:
-    WindowModel(NativeWindow& native, WindowThreadHandOff handOff, FatalErrorReporter fatal)
-        : native_(native), handOff_(std::move(handOff)), fatal_(std::move(fatal)) {}
+    WindowModel(WindowThreadHandOff handOff, FatalErrorReporter fatal)
+        : handOff_(std::move(handOff)), fatal_(std::move(fatal)) {}
+
+    /// The platform's window from now on; it must outlive the model. Until a window is bound,
+    /// the window counts as not loaded. Window thread.
+    void bind(NativeWindow& native) { native_ = &native; }
 
     /// Any thread: calls from other threads are handed to the window thread and wait for it; a
     /// call that arrives after the window is gone is dropped there (a read gives 0). On the window
@@ -48,11 +54,15 @@ private:
     /// True when the control can be used now. Otherwise: on the window thread a fatal error,
     /// elsewhere false (the call is dropped).
     bool usable(Control control, std::string_view failureMessage, bool kindSpecific);
+    /// After a write of the window's size: tells the window when it has been expanded or
+    /// collapsed.
+    void reportStripState();
 
-    NativeWindow& native_;
+    NativeWindow* native_ = nullptr;
     WindowThreadHandOff handOff_;
     FatalErrorReporter fatal_;
     std::map<std::pair<Control, int>, PropertyValue> stored_;
+    std::optional<bool> expanded_;  // none until the window's size is first written
 };
 
 }  // namespace sousuo

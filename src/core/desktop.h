@@ -24,13 +24,26 @@ inline void addMonitorArea(std::vector<ScreenRect>& areas, const ScreenRect& are
     areas.insert(primary ? areas.begin() : areas.end(), area);
 }
 
+/// Who asked for a navigation of resultsBrowser: the user (a search, a drop from outside) or the
+/// page on show (its request for a new window). A page's navigation belongs to the one that showed
+/// the page: the results view counts the processes it starts per user's navigation.
+enum class NavigationOrigin {
+    user,
+    page,
+};
+
 class Desktop {
 public:
     virtual ~Desktop() = default;
 
     /// Asks resultsBrowser to open the address (a Text, converted to UTF-8 on the way) and returns
     /// at once; the page loads in the background. Window thread only.
-    virtual void navigateBrowser(const Text& address) = 0;
+    virtual void navigateBrowser(const Text& address, NavigationOrigin origin) = 0;
+
+    /// Starts resultsBrowser's engine ahead of its first navigation, so that a coming search shows
+    /// without the engine's start-up, and returns at once. Does nothing while the engine runs.
+    /// Window thread only.
+    virtual void prepareBrowser() = 0;
 
     /// Creates the process's one hover-tip window with its style fixed for good. False when it
     /// cannot be created. Window thread only.
@@ -56,7 +69,7 @@ public:
 
     /// Ends the program with the exit code. In the real program this never returns; from a thread
     /// other than the window thread it hands the end to the window thread and waits there for good.
-    /// The program calls it through endProgram (core/end_command.h), which stops the handlers
+    /// The program calls it through endProgram (program/end_command.h), which stops the handlers
     /// first.
     virtual void endProgram(int exitCode) = 0;
 };

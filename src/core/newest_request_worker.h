@@ -46,22 +46,24 @@ public:
     NewestRequestWorker& operator=(const NewestRequestWorker&) = delete;
 
     /// Queues the request, in place of a waiting one of the same slot, and returns at once.
-    /// Nothing after stop(). When no thread can be started, the waiting requests are forgotten
-    /// and the next request tries again. The owner's thread (one thread).
-    void ask(const Slot& slot, Request request) {
+    /// Nothing after stop(). When no thread can be started, the waiting requests are forgotten,
+    /// the call returns false, and the next request tries again. The owner's thread (one thread).
+    bool ask(const Slot& slot, Request request) {
         {
             const std::lock_guard lock(mutex_);
-            if (stopped_) return;
+            if (stopped_) return true;
             std::erase_if(waiting_, [&slot](const Waiting& w) { return w.slot == slot; });
             waiting_.push_back({slot, std::move(request)});
         }
         wake_.notify_one();
-        if (thread_.joinable()) return;
+        if (thread_.joinable()) return true;
         try {
             thread_ = startThread_([this] { run(); });
+            return true;
         } catch (const std::system_error&) {
             const std::lock_guard lock(mutex_);
             waiting_.clear();
+            return false;
         }
     }
 

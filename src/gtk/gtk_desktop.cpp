@@ -1,6 +1,3 @@
-// The desktop services on GTK: the results browser, hover tips, message boxes, opening links,
-// the monitors and the end of the program.
-
 #include "gtk/gtk_desktop.h"
 
 #include <gio/gio.h>
@@ -10,8 +7,8 @@
 #include <functional>
 #include <mutex>
 
-#include "app/window_desktop.h"
 #include "core/charset.h"
+#include "core/window_thread.h"
 #include "gtk/gobject_ptr.h"
 #include "gtk/main_window.h"
 #include "gtk/screen_css.h"
@@ -53,24 +50,6 @@ std::vector<ScreenRect> monitorRects(void (*rectangleOf)(GdkMonitor*, GdkRectang
     return areas;
 }
 
-class GtkDesktop : public WindowDesktop<MainWindow> {
-public:
-    using WindowDesktop::WindowDesktop;
-
-    void navigateBrowser(const Text& address) override {
-        if (MainWindow* window = liveWindow()) window->results().navigate(toUtf8(address));
-    }
-    bool createTipWindow(bool balloon) override {
-        if (balloon) addScreenCss(BalloonCss);  // otherwise the toolkit's plain tips
-        return true;
-    }
-    void addTipTool(std::intptr_t controlHandle, const Text& text, bool centred) override;
-    void showMessageBox(const Text& text, const Text& title) override;
-    bool openUri(const std::string& uri) override;
-    std::vector<ScreenRect> monitors() override { return monitorRects(gdk_monitor_get_geometry); }
-    std::vector<ScreenRect> workAreas() override { return monitorRects(gdk_monitor_get_workarea); }
-};
-
 }  // namespace
 
 void runMessageBox(const std::string& text, const std::string& title, GtkMessageType type) {
@@ -85,6 +64,28 @@ void runMessageBox(const std::string& text, const std::string& title, GtkMessage
     while (!closed) gtk_main_iteration();
     gtk_widget_destroy(dialog);
 }
+
+MainWindow* GtkDesktop::liveWindow() const {
+    return window_ && window_->alive() ? window_ : nullptr;
+}
+
+void GtkDesktop::navigateBrowser(const Text& address, NavigationOrigin origin) {
+    if (MainWindow* window = liveWindow()) window->results().navigate(toUtf8(address), origin);
+}
+
+void GtkDesktop::prepareBrowser() {
+    if (MainWindow* window = liveWindow()) window->warmUpResults();
+}
+
+bool GtkDesktop::createTipWindow(bool balloon) {
+    if (balloon) addScreenCss(BalloonCss);  // otherwise the toolkit's plain tips
+    return true;
+}
+
+std::vector<ScreenRect> GtkDesktop::monitors() { return monitorRects(gdk_monitor_get_geometry); }
+std::vector<ScreenRect> GtkDesktop::workAreas() { return monitorRects(gdk_monitor_get_workarea); }
+
+void GtkDesktop::endProgram(int exitCode) { endOnWindowThread(finish_, exitCode); }
 
 void GtkDesktop::addTipTool(std::intptr_t controlHandle, const Text& text, bool /*centred*/) {
     MainWindow* window = liveWindow();
@@ -133,11 +134,6 @@ bool GtkDesktop::openUri(const std::string& uri) {
         const GErrorPtr error(raw);
     });
     return opened;
-}
-
-std::unique_ptr<Desktop> makeDesktop(const std::unique_ptr<MainWindow>& window,
-                                     std::function<void(int)> finish) {
-    return std::make_unique<GtkDesktop>(window, std::move(finish));
 }
 
 }  // namespace sousuo::gtk

@@ -63,39 +63,6 @@ void makeFocusable(GtkWidget* widget) {
     g_signal_connect(widget, "focus-out-event", G_CALLBACK(redraw), nullptr);
 }
 
-/// The strip's Tab order (app/tab_order.h) as the container's focus chain, the results view in it
-/// only while the window is expanded.
-struct FocusChain {
-    MainWindow* window;
-    bool expanded = false;
-
-    void apply() {
-        GList* chain = nullptr;
-        for (const Control control : TabOrder) {
-            if (control == Control::resultsBrowser && !expanded) continue;
-            if (GtkWidget* widget = window->handleOf(control)) {
-                chain = g_list_append(chain, widget);
-            }
-        }
-        GtkWidget* container = gtk_widget_get_parent(window->handleOf(Control::queryEdit));
-        // The only way GTK 3 offers to fix a container's Tab order.
-        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-        gtk_container_set_focus_chain(GTK_CONTAINER(container), chain);
-        G_GNUC_END_IGNORE_DEPRECATIONS
-        g_list_free(chain);
-    }
-
-    static gboolean onConfigure(GtkWidget*, GdkEventConfigure* event, gpointer self) {
-        auto* order = static_cast<FocusChain*>(self);
-        const bool expanded = event->height > CollapsedSize.height;
-        if (expanded != order->expanded) {
-            order->expanded = expanded;
-            order->apply();
-        }
-        return FALSE;
-    }
-};
-
 }  // namespace
 
 void makeStripAccessible(MainWindow& window, StripAccessHooks hooks) {
@@ -107,7 +74,7 @@ void makeStripAccessible(MainWindow& window, StripAccessHooks hooks) {
     for (const Control control : TabOrder) {
         const std::optional<Event> pressEvent = leftDownEventOf(control);
         if (!pressEvent) continue;
-        GtkWidget* widget = window.handleOf(control);
+        GtkWidget* widget = window.widgetOf(control);
         const Event event = *pressEvent;
         setControlAccess(widget, {.role = ATK_ROLE_PUSH_BUTTON,
                                   .click = [report, event] { (*report)(event); },
@@ -118,25 +85,15 @@ void makeStripAccessible(MainWindow& window, StripAccessHooks hooks) {
     for (const Roles& label : LabelRoles) {
         ControlAccess access;
         access.role = label.role;
-        setControlAccess(window.handleOf(label.control), std::move(access));
+        setControlAccess(window.widgetOf(label.control), std::move(access));
     }
     // The banner reads as its text, and as a link while it has somewhere to go.
     Label* banner = window.label(Control::bannerLabel);
-    setControlAccess(window.handleOf(Control::bannerLabel),
+    setControlAccess(window.widgetOf(Control::bannerLabel),
                      {.role = ATK_ROLE_LABEL,
                       .click = [report] { (*report)(Event::bannerLeftDown); },
                       .text = [banner] { return banner ? banner->caption() : std::string(); },
                       .linkTarget = std::move(hooks.bannerTarget)});
-
-    // Owned by the window: freed with it.
-    auto* order = new FocusChain{&window};
-    g_object_set_data_full(
-        G_OBJECT(window.window()), "sousuo-tab-order", order,
-        +[](gpointer data) { delete static_cast<FocusChain*>(data); });
-    order->apply();
-    // Not after the window's own handler, which ends the signal's emission.
-    g_signal_connect(window.window(), "configure-event", G_CALLBACK(FocusChain::onConfigure),
-                     order);
 }
 
 }  // namespace sousuo::gtk

@@ -4,16 +4,12 @@
 #include <gdk/gdkx.h>
 
 #include <algorithm>
-#include <chrono>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 #include "app/parent_offset.h"
 #include "core/charset.h"
+#include "gtk/key_codes.h"
 #include "gtk/screen_css.h"
-#include "search/query_encoding.h"
-#include "search/search_command.h"
 
 namespace sousuo::gtk {
 namespace {
@@ -51,40 +47,10 @@ GdkRectangle primaryMonitorArea() {
     return area;
 }
 
-// Virtual-key codes of the keys the program tells apart; Enter on either keyboard part is 13.
-int keyCodeOf(const GdkEventKey* event) {
-    switch (event->keyval) {
-        case GDK_KEY_Return:
-        case GDK_KEY_KP_Enter:
-        case GDK_KEY_ISO_Enter:
-            return 13;
-        case GDK_KEY_Escape:
-            return 27;
-        case GDK_KEY_Tab:
-            return 9;
-        case GDK_KEY_BackSpace:
-            return 8;
-        case GDK_KEY_F1:
-            return 112;
-        default:
-            break;
-    }
-    const guint upper = gdk_keyval_to_upper(event->keyval);
-    return upper < 0x80 ? static_cast<int>(upper) : 0;
-}
-
-int modifiersOf(guint state) {
-    return ((state & GDK_SHIFT_MASK) ? 1 : 0) | ((state & GDK_CONTROL_MASK) ? 2 : 0) |
-           ((state & GDK_MOD1_MASK) ? 4 : 0);
-}
-
 }  // namespace
 
-MainWindow::MainWindow(EventSink sink, std::string utf8SearchUrlPrefix,
-                       std::function<void()> warmUp)
-    : sink_(std::move(sink)),
-      searchUrlPrefix_(std::move(utf8SearchUrlPrefix)),
-      warmUp_(std::move(warmUp)) {
+MainWindow::MainWindow(EventSink sink, const std::string& utf8SearchUrlPrefix)
+    : sink_(std::move(sink)) {
     addScreenCss(WindowCss);
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_widget_set_name(window_, "mainWindow");
@@ -98,26 +64,25 @@ MainWindow::MainWindow(EventSink sink, std::string utf8SearchUrlPrefix,
     // A GtkLayout does not ask for the size of its children, so the window is exactly the size
     // the program writes even though the banner and the browser lie outside the strip.
     layout_ = gtk_layout_new(nullptr, nullptr);
-    gtk_widget_set_size_request(layout_, width_, height_);
+    gtk_widget_set_size_request(layout_, CollapsedSize.width, CollapsedSize.height);
     gtk_container_add(GTK_CONTAINER(window_), layout_);
     widgets_[Control::mainWindow] = window_;
 
     const GdkRectangle screen = primaryMonitorArea();
     gtk_window_move(GTK_WINDOW(window_), screen.x + (screen.width - CollapsedSize.width) / 2,
                     screen.y + (screen.height - CollapsedSize.height) / 2);
+    placer_ = std::make_unique<WindowPlacer>(GTK_WINDOW(window_));
 
-    buildControls();
+    buildControls(utf8SearchUrlPrefix);
     connectEvents();
     gtk_widget_show_all(layout_);
 }
 
 MainWindow::~MainWindow() {
-    if (changeSource_ != 0) g_source_remove(changeSource_);
-    if (deadlineSource_ != 0) g_source_remove(deadlineSource_);
     if (window_) gtk_widget_destroy(window_);
 }
 
-void MainWindow::buildControls() {
+void MainWindow::buildControls(const std::string& utf8SearchUrlPrefix) {
     const auto put = [this](Control control, GtkWidget* widget) {
         const ControlLayout& entry = layoutOf(control);
         const WindowPoint place = windowPlaceOf(control);
@@ -132,7 +97,7 @@ void MainWindow::buildControls() {
     // the browser, the group box, the group's children from the bottom up, the banner on top.
     const ControlLayout& browser = layoutOf(Control::resultsBrowser);
     results_ = std::make_unique<ResultsView>(
-        browser.width, browser.height,
+        browser.width, browser.height, utf8SearchUrlPrefix,
         ResultsViewEvents{
             .statusText =
                 [this](const std::string& uri) {
@@ -141,16 +106,13 @@ void MainWindow::buildControls() {
                     sink_(Event::browserStatusText, args);
                 },
             .newWindow =
-                [this](const std::string& uri) {
+                [this](const std::string& uri, bool byUser) {
                     EventArgs args;
                     args.text = fromUtf8(uri);
+                    args.byUser = byUser;
                     sink_(Event::browserNewWindow, args);
                 },
             .navigationCommitted = [this] { sink_(Event::browserNavigateComplete, {}); },
-            .queryOf =
-                [this](const std::string& address) {
-                    return queryOfSearchAddress(address, searchUrlPrefix_);
-                },
         });
     put(Control::resultsBrowser, results_->widget());
 
@@ -184,12 +146,11 @@ void MainWindow::buildControls() {
 void MainWindow::connectEvents() {
     g_signal_connect(window_, "delete-event", G_CALLBACK(onDelete), this);
     g_signal_connect(window_, "destroy", G_CALLBACK(onDestroy), this);
-    g_signal_connect(window_, "configure-event", G_CALLBACK(onConfigure), this);
 
     // A key is a sign of a coming search, whatever the input method makes of it.
     g_signal_connect(queryEdit_, "key-press-event",
                      G_CALLBACK(+[](GtkWidget*, GdkEventKey*, gpointer self) -> gboolean {
-                         static_cast<MainWindow*>(self)->warmUpResults();
+                         static_cast<MainWindow*>(self)->sink_(Event::searchComing, {});
                          return FALSE;  // the key goes on to the query field
                      }),
                      this);
@@ -210,7 +171,7 @@ void MainWindow::connectEvents() {
     g_signal_connect_after(queryEdit_, "key-press-event",
                            G_CALLBACK(+[](GtkWidget*, GdkEventKey* key, gpointer self) -> gboolean {
                                EventArgs args;
-                               args.keyCode = keyCodeOf(key);
+                               args.keyCode = keyCodeOf(key->keyval);
                                args.modifiers = modifiersOf(key->state);
                                static_cast<MainWindow*>(self)->sink_(Event::queryKeyDown, args);
                                return FALSE;
@@ -219,7 +180,7 @@ void MainWindow::connectEvents() {
     // A click into the query field, the pointer coming back to the strip: a search is coming.
     g_signal_connect(queryEdit_, "button-press-event",
                      G_CALLBACK(+[](GtkWidget*, GdkEventButton*, gpointer self) -> gboolean {
-                         static_cast<MainWindow*>(self)->warmUpResults();
+                         static_cast<MainWindow*>(self)->sink_(Event::searchComing, {});
                          return FALSE;
                      }),
                      this);
@@ -229,7 +190,6 @@ void MainWindow::connectEvents() {
     g_signal_connect(window_, "map-event",
                      G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
                          auto* mainWindow = static_cast<MainWindow*>(self);
-                         mainWindow->knownPlace_.reset();
                          mainWindow->pointer_.shown(PointerReturn::Clock::now());
                          if (auto work = std::exchange(mainWindow->afterFirstMap_, nullptr)) work();
                          return FALSE;
@@ -255,19 +215,6 @@ void MainWindow::connectEvents() {
     }
 }
 
-gboolean MainWindow::onConfigure(GtkWidget*, GdkEvent* event, gpointer self) {
-    auto* mainWindow = static_cast<MainWindow*>(self);
-    mainWindow->knownPlace_.reset();
-    if (!mainWindow->change_.underWay() || !mainWindow->window_) return FALSE;
-    // The window manager's answer: where the window stands now, at the size it was given.
-    WindowRect stands = mainWindow->standing();
-    stands.width = event->configure.width;
-    stands.height = event->configure.height;
-    mainWindow->ask(mainWindow->change_.answered(stands, WindowChange::Clock::now()));
-    if (!mainWindow->change_.underWay()) mainWindow->endChange();
-    return FALSE;
-}
-
 gboolean MainWindow::onCrossing(GtkWidget*, GdkEventCrossing* crossing, gpointer self) {
     // Only the pointer crossing the strip's edge counts: not moves between the strip's own
     // controls, nor crossings made up by a grab (a drag of the strip).
@@ -279,7 +226,7 @@ gboolean MainWindow::onCrossing(GtkWidget*, GdkEventCrossing* crossing, gpointer
     if (crossing->type == GDK_LEAVE_NOTIFY) {
         mainWindow->pointer_.left(now);
     } else if (mainWindow->pointer_.entered(now)) {
-        mainWindow->warmUpResults();
+        mainWindow->sink_(Event::searchComing, {});
     }
     return FALSE;
 }
@@ -287,26 +234,15 @@ gboolean MainWindow::onCrossing(GtkWidget*, GdkEventCrossing* crossing, gpointer
 void MainWindow::warmUpResults() {
     if (warmUpQueued_ || !alive() || results_->prepared()) return;
     warmUpQueued_ = true;
-    // A search is coming: start the web engine now, once the event at hand has been handled, so
-    // that the results of the search show without the engine's start-up. Starting the results
-    // helper costs the window thread a fork; the engine starts in the helper. The program's own
-    // warm-up then runs once, on a thread of its own.
+    // Started once the event at hand has been handled: starting the results helper costs the
+    // window thread a fork; the engine starts in the helper.
     g_idle_add(
         +[](gpointer self) -> gboolean {
             auto* mainWindow = static_cast<MainWindow*>(self);
             mainWindow->warmUpQueued_ = false;
             if (!mainWindow->alive()) return G_SOURCE_REMOVE;
             mainWindow->results_->prepare();
-            // The banner first shows when the window grows for the results.
             if (Label* banner = mainWindow->label(Control::bannerLabel)) banner->openFont();
-            if (mainWindow->warmUp_ && !mainWindow->programWarmedUp_) {
-                mainWindow->programWarmedUp_ = true;
-                try {
-                    std::thread(mainWindow->warmUp_).detach();
-                } catch (const std::system_error&) {
-                    // No thread: whatever the warm-up readies is readied on first use instead.
-                }
-            }
             return G_SOURCE_REMOVE;
         },
         this);
@@ -316,27 +252,26 @@ gboolean MainWindow::onDelete(GtkWidget*, GdkEvent*, gpointer self) {
     // A close request from the system (Alt+F4) always goes on to destroy the window. The window
     // is reported as about to be destroyed now, while it is still on the screen where it stands:
     // GTK hides a window before it emits its destroy signal.
-    auto* mainWindow = static_cast<MainWindow*>(self);
-    if (!mainWindow->destroyReported_) {
-        mainWindow->destroyReported_ = true;
-        mainWindow->sink_(Event::willBeDestroyed, {});
-    }
+    static_cast<MainWindow*>(self)->reportDestroy();
     return FALSE;
 }
 
 void MainWindow::onDestroy(GtkWidget*, gpointer self) {
     auto* mainWindow = static_cast<MainWindow*>(self);
-    if (!mainWindow->destroyReported_) {
-        mainWindow->destroyReported_ = true;
-        mainWindow->sink_(Event::willBeDestroyed, {});
-    }
+    mainWindow->reportDestroy();
     mainWindow->window_ = nullptr;
     mainWindow->widgets_.clear();
     if (gtk_main_level() > 0) gtk_main_quit();
 }
 
+void MainWindow::reportDestroy() {
+    if (destroyReported_) return;
+    destroyReported_ = true;
+    sink_(Event::willBeDestroyed, {});
+}
+
 void MainWindow::placeControl(Control control, int left, int top) {
-    GtkWidget* widget = handleOf(control);
+    GtkWidget* widget = widgetOf(control);
     if (!widget || control == Control::mainWindow) return;
     const auto [parentLeft, parentTop] =
         parentOffset(control, [this](Control parent) { return controlPlace(parent); });
@@ -344,13 +279,13 @@ void MainWindow::placeControl(Control control, int left, int top) {
 }
 
 void MainWindow::sizeControl(Control control, int width, int height) {
-    if (GtkWidget* widget = handleOf(control); widget && control != Control::mainWindow) {
+    if (GtkWidget* widget = widgetOf(control); widget && control != Control::mainWindow) {
         gtk_widget_set_size_request(widget, width, height);
     }
 }
 
 std::pair<int, int> MainWindow::controlPlace(Control control) const {
-    GtkWidget* widget = handleOf(control);
+    GtkWidget* widget = widgetOf(control);
     if (!widget) return {0, 0};
     int x = 0;
     int y = 0;
@@ -361,138 +296,91 @@ std::pair<int, int> MainWindow::controlPlace(Control control) const {
 }
 
 void MainWindow::setWindowSize(int width, int height) {
-    // X11 has no empty windows: a size of 0 is shown as 1.
-    const bool changed = width != width_ || height != height_;
-    width_ = width;
-    height_ = height;
     gtk_widget_set_size_request(layout_, std::max(width, 1), std::max(height, 1));
-    gtk_window_resize(GTK_WINDOW(window_), std::max(width, 1), std::max(height, 1));
-    if (changed && width == CollapsedSize.width && height == CollapsedSize.height) {
-        results_->stripCollapsed();
-    }
-    // The top-left corner stays.
-    if (changed && gtk_widget_get_mapped(window_)) {
-        const auto [left, top] = windowPlace();
-        wantPlace(left, top);
-    }
+    placer_->resize(width, height);
 }
 
-void MainWindow::moveWindow(int left, int top) {
-    knownPlace_.reset();
-    if (gtk_widget_get_mapped(window_)) {
-        wantPlace(left, top);
-    } else {
-        gtk_window_move(GTK_WINDOW(window_), left, top);
+void MainWindow::stripStateChanged(bool expanded, std::span<const Control> tabOrder) {
+    GList* chain = nullptr;
+    for (const Control control : tabOrder) {
+        if (GtkWidget* widget = widgetOf(control)) chain = g_list_append(chain, widget);
     }
+    // The only way GTK 3 offers to fix a container's Tab order.
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gtk_container_set_focus_chain(GTK_CONTAINER(layout_), chain);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    g_list_free(chain);
+    if (!expanded) results_->stripCollapsed();
 }
 
-void MainWindow::wantPlace(int left, int top) {
-    wantedLeft_ = left;
-    wantedTop_ = top;
-    // The handler at hand may write more of the window's size and place: what it writes goes out
-    // together once it is done, before GTK lays the window out anew.
-    if (changeSource_ == 0) {
-        changeSource_ = g_idle_add_full(G_PRIORITY_HIGH_IDLE, sendChange, this, nullptr);
-    }
+std::pair<int, int> MainWindow::controlSize(Control control) const {
+    std::pair<int, int> size;
+    gtk_widget_get_size_request(widgetOf(control), &size.first, &size.second);
+    return size;
 }
 
-gboolean MainWindow::sendChange(gpointer self) {
-    auto* mainWindow = static_cast<MainWindow*>(self);
-    mainWindow->changeSource_ = 0;
-    if (!mainWindow->window_) return G_SOURCE_REMOVE;
-    const auto now = WindowChange::Clock::now();
-    const WindowRect target{mainWindow->wantedLeft_, mainWindow->wantedTop_,
-                            std::max(mainWindow->width_, 1), std::max(mainWindow->height_, 1)};
-    mainWindow->ask(mainWindow->change_.start(target, mainWindow->standing(), now));
-    if (mainWindow->deadlineSource_ != 0) g_source_remove(mainWindow->deadlineSource_);
-    mainWindow->deadlineSource_ = 0;
-    if (!mainWindow->change_.underWay()) return G_SOURCE_REMOVE;
-    // No answer may come at all: the check ends at its deadline, and the window's place is then
-    // asked of the X server again.
-    const auto wait =
-        std::chrono::ceil<std::chrono::milliseconds>(mainWindow->change_.deadline() - now);
-    mainWindow->deadlineSource_ = g_timeout_add(
-        static_cast<guint>(wait.count()),
-        +[](gpointer data) -> gboolean {
-            auto* window = static_cast<MainWindow*>(data);
-            window->deadlineSource_ = 0;
-            window->endChange();
-            return G_SOURCE_REMOVE;
-        },
-        mainWindow);
-    return G_SOURCE_REMOVE;
+bool MainWindow::visible(Control control) const {
+    return gtk_widget_get_visible(widgetOf(control));
+}
+void MainWindow::setVisible(Control control, bool visible) {
+    gtk_widget_set_visible(widgetOf(control), visible);
+}
+bool MainWindow::enabled(Control control) const {
+    return gtk_widget_get_sensitive(widgetOf(control));
+}
+void MainWindow::setEnabled(Control control, bool enabled) {
+    gtk_widget_set_sensitive(widgetOf(control), enabled);
 }
 
-void MainWindow::ask(WindowAsk ask) {
-    GdkWindow* native = gtk_widget_get_window(window_);
-    if (ask == WindowAsk::none || !native) return;
-    const WindowRect& target = change_.target();
-    if (ask != WindowAsk::move) {
-        // The window is not resizable by the user: its smallest and largest size are the size it
-        // is given. They go to the window manager before the size itself, or it would hold the
-        // window to the old size (GTK sends the same hints again when it lays the window out).
-        GdkGeometry hints{};
-        hints.min_width = hints.max_width = target.width;
-        hints.min_height = hints.max_height = target.height;
-        gdk_window_set_geometry_hints(
-            native, &hints, static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
-    }
-    // Straight on the native window: one configure request that carries what is asked.
-    switch (ask) {
-        case WindowAsk::moveAndResize:
-            gdk_window_move_resize(native, target.left, target.top, target.width, target.height);
-            break;
-        case WindowAsk::move:
-            gdk_window_move(native, target.left, target.top);
-            break;
-        case WindowAsk::resize:
-            gdk_window_resize(native, target.width, target.height);
-            break;
-        case WindowAsk::none:
-            break;
-    }
+void MainWindow::setWindowTitle(const Text& title) {
+    gtk_window_set_title(window(), toUtf8(title).c_str());
+}
+Text MainWindow::labelCaption(Control label) const {
+    return fromUtf8(labels_.find(label)->caption());
+}
+void MainWindow::setLabelCaption(Control label, const Text& caption) {
+    labels_.find(label)->setCaption(toUtf8(caption));
+}
+Text MainWindow::editText() const { return fromUtf8(gtk_entry_get_text(queryEdit())); }
+void MainWindow::setEditText(const Text& text) {
+    gtk_entry_set_text(queryEdit(), toUtf8(text).c_str());
+    // The caret after the text, where typing goes on.
+    gtk_editable_set_position(GTK_EDITABLE(queryEdit_), -1);
 }
 
-void MainWindow::endChange() {
-    change_.end();
-    knownPlace_.reset();
-    if (deadlineSource_ != 0) g_source_remove(deadlineSource_);
-    deadlineSource_ = 0;
+void MainWindow::showPicture(Control pictureBox, Picture picture) {
+    pictures_.find(pictureBox)->setPicture(std::move(picture));
+}
+int MainWindow::displayMode(Control pictureBox) const {
+    return pictures_.find(pictureBox)->displayMode();
+}
+void MainWindow::setDisplayMode(Control pictureBox, int mode) {
+    pictures_.find(pictureBox)->setDisplayMode(mode);
 }
 
-WindowRect MainWindow::standing() const {
-    // The place as last asked of the X server holds until the window is configured again.
-    if (!knownPlace_) {
-        int left = 0;
-        int top = 0;
-        gtk_window_get_position(GTK_WINDOW(window_), &left, &top);
-        knownPlace_ = {left, top};
+std::intptr_t MainWindow::beginCaptionDrag(std::intptr_t /*second*/) {
+    // Let the window manager move the window with the pointer until the button is released,
+    // from where the press happened (or where the pointer is, without an event at hand).
+    GdkEvent* event = gtk_get_current_event();
+    double rootX = 0;
+    double rootY = 0;
+    guint button = 1;
+    if (!event || !gdk_event_get_root_coords(event, &rootX, &rootY)) {
+        GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
+        int x = 0;
+        int y = 0;
+        gdk_device_get_position(gdk_seat_get_pointer(seat), nullptr, &x, &y);
+        rootX = x;
+        rootY = y;
     }
-    WindowRect stands{knownPlace_->first, knownPlace_->second, 0, 0};
-    if (GdkWindow* native = gtk_widget_get_window(window_)) {
-        stands.width = gdk_window_get_width(native);
-        stands.height = gdk_window_get_height(native);
-    }
-    return stands;
-}
-
-std::pair<int, int> MainWindow::windowPlace() const {
-    if (changeSource_ != 0 || change_.underWay()) return {wantedLeft_, wantedTop_};
-    // GTK asks the X server where a mapped window stands, several round trips that wait behind
-    // whatever the server is drawing; its answer holds until the window is configured again.
-    if (!knownPlace_) {
-        int left = 0;
-        int top = 0;
-        gtk_window_get_position(GTK_WINDOW(window_), &left, &top);
-        knownPlace_ = {left, top};
-    }
-    return *knownPlace_;
-}
-
-void MainWindow::beginMoveDrag(int button, int rootX, int rootY, std::uint32_t time) {
+    if (event) gdk_event_get_button(event, &button);
     // The user moves the window now: no earlier place is held against the move.
-    endChange();
-    gtk_window_begin_move_drag(GTK_WINDOW(window_), button, rootX, rootY, time);
+    placer_->dragBegins();
+    gtk_window_begin_move_drag(window(), static_cast<int>(button ? button : 1),
+                               static_cast<int>(rootX), static_cast<int>(rootY),
+                               gtk_get_current_event_time());
+    if (event) gdk_event_free(event);
+    return 0;
 }
 
 void MainWindow::show() {

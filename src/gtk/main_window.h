@@ -1,14 +1,15 @@
 #pragma once
 // MainWindow and its eight controls, built from the window layout, with their events mapped to the
-// program's events. Window thread only.
+// program's events; the window model's NativeWindow, each call translated to GTK (and the
+// program's Text to UTF-8 and back). Window thread only.
 
 #include <gtk/gtk.h>
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,59 +17,34 @@
 #include "app/control_table.h"
 #include "app/events.h"
 #include "app/native_window.h"
-#include "core/desktop.h"
 #include "core/window_layout.h"
 #include "gtk/label.h"
 #include "gtk/picture_box.h"
 #include "gtk/results_view.h"
-#include "placement/window_change.h"
+#include "gtk/window_placer.h"
 #include "view/pointer_return.h"
 
 namespace sousuo::gtk {
 
-class MainWindow {
+class MainWindow final : public NativeWindow {
 public:
     /// Creates the window hidden at 455 x 33, centred on the primary monitor, with its controls.
-    /// The search address prefix (UTF-8) tells the results' own pages which query a navigation
-    /// was for. warmUp runs on a thread of its own the first time the web engine has been started
-    /// (the program readies its downloads for the coming search).
-    MainWindow(EventSink sink, std::string utf8SearchUrlPrefix, std::function<void()> warmUp = {});
-    ~MainWindow();
+    /// The search address prefix (UTF-8) goes to the results view, whose own pages show which
+    /// query a navigation was for.
+    MainWindow(EventSink sink, const std::string& utf8SearchUrlPrefix);
+    ~MainWindow() override;
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
 
-    /// False once the native window has been destroyed.
-    bool alive() const { return window_ != nullptr; }
     GtkWindow* window() const { return GTK_WINDOW(window_); }
-
     /// The native widget of a control (the window itself for mainWindow); null once destroyed.
-    GtkWidget* handleOf(Control control) const { return widgets_.find(control); }
+    GtkWidget* widgetOf(Control control) const { return widgets_.find(control); }
     /// The control whose native widget is this one, if any.
     std::optional<Control> controlOf(GtkWidget* widget) const { return widgets_.controlOf(widget); }
 
-    PictureBox* pictureBox(Control control) const { return pictures_.find(control); }
     Label* label(Control control) const { return labels_.find(control); }
     GtkEntry* queryEdit() const { return GTK_ENTRY(queryEdit_); }
     ResultsView& results() const { return *results_; }
-
-    /// Moves or sizes a child control within the window (parent-relative coordinates).
-    void placeControl(Control control, int left, int top);
-    void sizeControl(Control control, int width, int height);
-    /// A child control's place relative to its parent, as laid out now.
-    std::pair<int, int> controlPlace(Control control) const;
-
-    /// Sets the window's width or height exactly; the other dimension and the top-left corner stay.
-    void setWindowWidth(int width) { setWindowSize(width, height_); }
-    void setWindowHeight(int height) { setWindowSize(width_, height); }
-    /// The size the window was last given (there is no way for the user to resize it).
-    std::pair<int, int> windowSize() const { return {width_, height_}; }
-    /// Moves the window's top-left corner; the size stays.
-    void moveWindow(int left, int top);
-    /// The window's top-left corner: where the program last put it until the window manager has
-    /// carried that out (moves and size changes are carried out later), otherwise where it stands.
-    std::pair<int, int> windowPlace() const;
-    /// Lets the window manager move the window with the pointer until the button is released.
-    void beginMoveDrag(int button, int rootX, int rootY, std::uint32_t time);
 
     /// Shows the window and puts the keyboard focus into queryEdit.
     void show();
@@ -79,23 +55,47 @@ public:
     void destroy();
 
     /// Warms the engine for a coming search: starts the web engine on the window thread's next
-    /// idle turn, so the caller never waits for it. Called on every sign of a coming search (a key
-    /// in the query field, a click into it, the pointer coming back to the strip, the strip
-    /// summoned by a later start); does nothing while the engine runs or is about to start.
+    /// idle turn, so the caller never waits for it, and opens the banner's font, which first
+    /// shows when the window grows for the results. Does nothing while the engine runs or is
+    /// about to start.
     void warmUpResults();
+
+    // NativeWindow
+    bool alive() const override { return window_ != nullptr; }
+    std::intptr_t handleOf(Control control) const override {
+        return reinterpret_cast<std::intptr_t>(widgetOf(control));
+    }
+    std::pair<int, int> windowPlace() const override { return placer_->place(); }
+    std::pair<int, int> windowSize() const override { return placer_->size(); }
+    void moveWindow(int left, int top) override { placer_->move(left, top); }
+    void setWindowWidth(int width) override { setWindowSize(width, windowSize().second); }
+    void setWindowHeight(int height) override { setWindowSize(windowSize().first, height); }
+    void stripStateChanged(bool expanded, std::span<const Control> tabOrder) override;
+    std::pair<int, int> controlPlace(Control control) const override;
+    std::pair<int, int> controlSize(Control control) const override;
+    void placeControl(Control control, int left, int top) override;
+    void sizeControl(Control control, int width, int height) override;
+    bool visible(Control control) const override;
+    void setVisible(Control control, bool visible) override;
+    bool enabled(Control control) const override;
+    void setEnabled(Control control, bool enabled) override;
+    void setWindowTitle(const Text& title) override;
+    Text labelCaption(Control label) const override;
+    void setLabelCaption(Control label, const Text& caption) override;
+    Text editText() const override;
+    void setEditText(const Text& text) override;
+    void showPicture(Control pictureBox, Picture picture) override;
+    int displayMode(Control pictureBox) const override;
+    void setDisplayMode(Control pictureBox, int mode) override;
+    std::intptr_t beginCaptionDrag(std::intptr_t second) override;
 
 private:
     void setWindowSize(int width, int height);
-    void wantPlace(int left, int top);
-    static gboolean sendChange(gpointer self);
-    void ask(WindowAsk ask);
-    void endChange();
-    WindowRect standing() const;
-    void buildControls();
+    void buildControls(const std::string& utf8SearchUrlPrefix);
     void connectEvents();
+    void reportDestroy();
     static gboolean onDelete(GtkWidget* widget, GdkEvent* event, gpointer self);
     static void onDestroy(GtkWidget* widget, gpointer self);
-    static gboolean onConfigure(GtkWidget* widget, GdkEvent* event, gpointer self);
     static gboolean onCrossing(GtkWidget* widget, GdkEventCrossing* crossing, gpointer self);
 
     struct PressBinding {
@@ -104,8 +104,6 @@ private:
     };
 
     EventSink sink_;
-    std::string searchUrlPrefix_;  // UTF-8
-    std::function<void()> warmUp_;
     std::vector<PressBinding> presses_;  // what each control's press signal reports
     GtkWidget* window_ = nullptr;
     GtkWidget* layout_ = nullptr;
@@ -115,32 +113,11 @@ private:
     ControlTable<std::unique_ptr<Label>> labels_;
     std::unique_ptr<ResultsView> results_;
     ControlTable<GtkWidget*> widgets_;
-    int width_ = CollapsedSize.width;
-    int height_ = CollapsedSize.height;
-    // A mapped window's changes of size and place: the writes of one turn go out together as one
-    // target when the turn is over (changeQueued_); change_ then checks the window manager's
-    // answers against it until they match or its deadline passes (deadlineSource_).
-    int wantedLeft_ = 0;
-    int wantedTop_ = 0;
-    guint changeSource_ = 0;
-    guint deadlineSource_ = 0;
-    WindowChange change_;
-    // Where the window stood when last asked, until it is next moved, mapped or configured.
-    mutable std::optional<std::pair<int, int>> knownPlace_;
-    bool warmUpQueued_ = false;     // the engine starts on the next idle turn
-    bool programWarmedUp_ = false;  // warmUp_ has been started
+    std::unique_ptr<WindowPlacer> placer_;
+    bool warmUpQueued_ = false;  // the engine starts on the next idle turn
     PointerReturn pointer_;
     bool destroyReported_ = false;         // the will-be-destroyed event comes at most once
     std::function<void()> afterFirstMap_;  // runs at the window's first map
 };
-
-/// The window model's narrow window onto the window that `window` holds (none before it has been
-/// created): each call translates to GTK, and the program's Text to UTF-8 and back.
-std::unique_ptr<NativeWindow> makeNativeWindow(const std::unique_ptr<MainWindow>& window);
-
-/// The handlers' desktop services (the results browser, tips, message boxes, links, monitors) on
-/// that window. endProgram hands the end to `finish` on the window thread.
-std::unique_ptr<Desktop> makeDesktop(const std::unique_ptr<MainWindow>& window,
-                                     std::function<void(int)> finish);
 
 }  // namespace sousuo::gtk

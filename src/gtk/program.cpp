@@ -20,7 +20,6 @@
 #include "gtk/window_thread.h"
 #include "remote/link_opening.h"
 #include "remote/startup_content_loader.h"
-#include "search/search_command.h"
 #include "suggest/state_folder.h"
 #include "suggest/suggestion_controller.h"
 #include "transport/content_file_fetcher.h"
@@ -38,7 +37,7 @@ public:
     explicit Program(bool packagedContent, const Text& contentBaseUrl);
     [[noreturn]] void run(const ProgramSetup& setup);
 
-    void createWindow(EventSink sink) override;
+    NativeWindow* createWindow(EventSink sink) override;
     void showWindow() override;
     void runLoop() override { gtk_main(); }
     void destroyWindow() override {
@@ -49,8 +48,12 @@ public:
     }
 
 private:
-    /// Puts the text into the query field and runs the search command as Enter would.
-    void searchFromCommandLine(const std::string& utf8Text);
+    /// Searches for the text (UTF-8) as Enter in the query field would.
+    void searchAsked(const std::string& utf8Text) {
+        EventArgs args;
+        args.text = fromUtf8(utf8Text);
+        dispatchEvent(skeleton_.context(), Event::searchAsked, args);
+    }
     /// A later start's request: the strip comes to the user, and searches when asked to.
     void onLaterStart(const StripRequest& request);
 
@@ -61,12 +64,10 @@ private:
     std::string searchUrlPrefix_;                   // UTF-8
     std::optional<std::string> commandLineSearch_;  // UTF-8
     std::unique_ptr<MainWindow> mainWindow_;
+    GtkDesktop desktop_{[this](int exitCode) { skeleton_.finish(exitCode); }};
     std::unique_ptr<SuggestionPopup> suggestionPopup_;
     std::unique_ptr<suggest::SuggestionController> suggestions_;
-    std::unique_ptr<NativeWindow> nativeWindow_ = makeNativeWindow(mainWindow_);
-    std::unique_ptr<Desktop> desktop_ =
-        makeDesktop(mainWindow_, [this](int exitCode) { skeleton_.finish(exitCode); });
-    ProgramSkeleton skeleton_{*this, *nativeWindow_, *desktop_, fetcher_};
+    ProgramSkeleton skeleton_{*this, desktop_, fetcher_};
     std::unique_ptr<SingleInstance> instance_;
 };
 
@@ -149,26 +150,28 @@ void Program::run(const ProgramSetup& setup) {
 
     searchUrlPrefix_ = toUtf8(addresses.searchUrlPrefix);
     commandLineSearch_ = commandLine.request.search;
-    skeleton_.run({.addresses = addresses, .userConfigDir = g_get_user_config_dir()});
+    skeleton_.run(
+        {.addresses = addresses,
+         .userConfigDir = g_get_user_config_dir(),
+         // A search downloads its busy picture first thing: have the download module
+         // in by then.
+         .warmUp = contentFiles_ ? std::function<void()>() : [this] { downloads_.load(); }});
 }
 
-void Program::createWindow(EventSink sink) {
-    mainWindow_ = std::make_unique<MainWindow>(
-        std::move(sink), searchUrlPrefix_,
-        // A search downloads its busy picture first thing: have the download module in by then.
-        [this] {
-            if (!contentFiles_) downloads_.load();
-        });
+NativeWindow* Program::createWindow(EventSink sink) {
+    mainWindow_ = std::make_unique<MainWindow>(std::move(sink), searchUrlPrefix_);
+    if (!mainWindow_->alive()) return nullptr;
+    desktop_.bind(*mainWindow_);
     AppContext& context = skeleton_.context();
     // The suggestions ask the server through the downloads in this process (never the packaged
-    // content's files); a picked row searches as the command line does.
+    // content's files); a picked row searches as a search asked for from outside does.
     suggestionPopup_ = std::make_unique<SuggestionPopup>(mainWindow_->queryEdit());
     suggestions_ = std::make_unique<suggest::SuggestionController>(
         *suggestionPopup_, downloads_,
         suggest::SuggestionController::Setup{
             .urlPrefix = context.addresses.suggestUrlPrefix,
             .stateFolder = suggest::stateFolder(),
-            .runSearch = [this](const std::string& utf8) { searchFromCommandLine(utf8); }});
+            .runSearch = [this](const std::string& utf8) { searchAsked(utf8); }});
     suggestionPopup_->attach(*suggestions_);
     context.searchRan = [this](const Text& query) { suggestions_->searchRan(toUtf8(query)); };
     makeStripAccessible(
@@ -176,26 +179,21 @@ void Program::createWindow(EventSink sink) {
         {.report = [&context](Event event) { dispatchEvent(context, event); },
          .bannerTarget =
              [&context] { return openableLink(context.texts.bannerLink()).value_or(""); }});
+    return mainWindow_.get();
 }
 
 void Program::showWindow() {
     mainWindow_->show();
     // A search asked for on the command line runs once the strip is on the screen.
-    if (commandLineSearch_ && mainWindow_->alive()) searchFromCommandLine(*commandLineSearch_);
-}
-
-void Program::searchFromCommandLine(const std::string& utf8Text) {
-    gtk_entry_set_text(mainWindow_->queryEdit(), utf8Text.c_str());
-    gtk_editable_set_position(GTK_EDITABLE(mainWindow_->queryEdit()), -1);
-    EventArgs enter;
-    enter.keyCode = EnterKeyCode;
-    dispatchEvent(skeleton_.context(), Event::queryKeyDown, enter);
+    if (commandLineSearch_ && mainWindow_->alive()) searchAsked(*commandLineSearch_);
 }
 
 void Program::onLaterStart(const StripRequest& request) {
     if (skeleton_.context().ending() || !mainWindow_ || !mainWindow_->alive()) return;
     summonStrip(*mainWindow_);
-    if (request.search) searchFromCommandLine(*request.search);
+    // Summoned into its query field, the strip is about to search.
+    dispatchEvent(skeleton_.context(), Event::searchComing);
+    if (request.search) searchAsked(*request.search);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "core/unique_fd.h"
+#include "posix/unique_fd.h"
 #include "view/view_messages.h"
 
 namespace sousuo::gtk {

@@ -22,11 +22,13 @@ constexpr std::chrono::milliseconds UnresponsiveLimit{5000};
 
 }  // namespace
 
-ResultsView::ResultsView(int width, int height, ResultsViewEvents events)
+ResultsView::ResultsView(int width, int height, std::string utf8SearchUrlPrefix,
+                         ResultsViewEvents events)
     : container_(gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0)),
       helper_({.message = [this](const ViewMessage& message) { onMessage(message); },
                .ended = [this] { onHelperEnded(); }}),
-      events_(std::move(events)) {
+      events_(std::move(events)),
+      searchUrlPrefix_(std::move(utf8SearchUrlPrefix)) {
     gtk_widget_set_size_request(container_, width, height);
     // Drops are taken here, not by the engine: a dropped link or file is the user's own
     // navigation and opens whatever page is shown.
@@ -62,12 +64,12 @@ void ResultsView::prepare() {
     }
 }
 
-void ResultsView::navigate(const std::string& utf8Address) {
+void ResultsView::navigate(const std::string& utf8Address, NavigationOrigin origin) {
     idleRelease_.cancel();
     filter_.navigationStarted();
     prepare();
     if (!socket_) return;
-    recovery_.navigationStarted();
+    recovery_.navigationStarted(origin);
     open(utf8Address.empty() ? std::string(WarmUpAddress) : utf8Address);
 }
 
@@ -100,10 +102,8 @@ void ResultsView::open(const std::string& address) {
 }
 
 void ResultsView::showNotice(ResultsNotice notice, const std::string& retryAddress) {
-    // The query of the navigation the page stands for, not what the field holds by now.
-    const std::string query = events_.queryOf ? events_.queryOf(retryAddress) : std::string();
     pending_.clear();
-    send({ViewMessageKind::loadPage, resultsNoticeHtml(notice, query, retryAddress),
+    send({ViewMessageKind::loadPage, noticeForAddress(notice, retryAddress, searchUrlPrefix_),
           retryAddress.empty() ? std::string(WarmUpAddress) : retryAddress});
 }
 
@@ -154,7 +154,9 @@ void ResultsView::onMessage(const ViewMessage& message) {
             if (filter_.reportsEvents() && events_.statusText) events_.statusText(text);
             break;
         case ViewMessageKind::newWindow:
-            if (filter_.reportsEvents() && events_.newWindow) events_.newWindow(text);
+            if (filter_.reportsEvents() && events_.newWindow) {
+                events_.newWindow(text, message.second == "1");
+            }
             break;
         case ViewMessageKind::committed:
             onCommitted(text);
@@ -247,7 +249,8 @@ void ResultsView::onDrop(GtkWidget*, GdkDragContext* context, int, int, GtkSelec
                          guint, guint, gpointer self) {
     if (dragFromInside(context)) return;  // the page's own drag, or the strip's
     const std::string address = droppedAddress(data);
-    if (!address.empty()) static_cast<ResultsView*>(self)->navigate(address);
+    if (!address.empty())
+        static_cast<ResultsView*>(self)->navigate(address, NavigationOrigin::user);
 }
 
 }  // namespace sousuo::gtk

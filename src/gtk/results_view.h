@@ -26,6 +26,7 @@
 #include <functional>
 #include <string>
 
+#include "core/desktop.h"
 #include "gtk/idle_release.h"
 #include "gtk/results_helper_channel.h"
 #include "view/results_notice.h"
@@ -39,18 +40,16 @@ struct ResultsViewEvents {
     /// The hovered link's address, or "" when the pointer is on no link.
     std::function<void(const std::string& utf8Uri)> statusText;
     /// A page asked for a new window; the request has been refused. The address it asked for
-    /// (UTF-8), "" when it named none.
-    std::function<void(const std::string& utf8Uri)> newWindow;
+    /// (UTF-8), "" when it named none; byUser when the user's click or key made the request.
+    std::function<void(const std::string& utf8Uri, bool byUser)> newWindow;
     /// A navigation of the page, or of one of its frames, has been committed.
     std::function<void()> navigationCommitted;
-    /// The query (UTF-8) of a navigation to this address, which the program's own pages show in
-    /// its place; "" when it is no search.
-    std::function<std::string(const std::string& utf8Address)> queryOf;
 };
 
 class ResultsView {
 public:
-    ResultsView(int width, int height, ResultsViewEvents events);
+    /// The program's own pages show the query of a failed search address of the prefix (UTF-8).
+    ResultsView(int width, int height, std::string utf8SearchUrlPrefix, ResultsViewEvents events);
     ResultsView(const ResultsView&) = delete;
     ResultsView& operator=(const ResultsView&) = delete;
     ~ResultsView();
@@ -62,8 +61,10 @@ public:
     /// Does nothing when it has been done.
     void prepare();
 
-    /// Opens the address (UTF-8) and returns at once. The empty address opens a blank page.
-    void navigate(const std::string& utf8Address);
+    /// Opens the address (UTF-8) and returns at once. The empty address opens a blank page. A
+    /// navigation of the user's starts a new count of the processes the view may start for it;
+    /// one of the page's goes on with the count of the navigation that showed the page.
+    void navigate(const std::string& utf8Address, NavigationOrigin origin);
 
     /// Whether the web view exists (prepare() has run since the last release).
     bool prepared() const { return prepared_; }
@@ -100,6 +101,7 @@ private:
     bool prepared_ = false;
     WarmUpFilter filter_;  // keeps the empty start page's events from the program
     ResultsViewEvents events_;
+    std::string searchUrlPrefix_;
 
     std::string pending_;               // the program's navigation until it commits
     std::string shown_;                 // the address of the last committed navigation

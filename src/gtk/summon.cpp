@@ -36,8 +36,6 @@ void summonStrip(MainWindow& window) {
     if (!gtk_widget_get_visible(widget)) gtk_widget_show(widget);
     gtk_window_present_with_time(window.window(), time);
     gtk_widget_grab_focus(GTK_WIDGET(window.queryEdit()));
-    // Summoned into its query field, the strip is about to search: the engine starts now.
-    window.warmUpResults();
     if (startupId && *startupId) gdk_display_notify_startup_complete(display, startupId);
 }
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/app_context.h"
+#include "program/app_context.h"
 
 namespace sousuo {
 

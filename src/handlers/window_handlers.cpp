@@ -3,10 +3,10 @@
 #include <string_view>
 
 #include "core/charset.h"
-#include "core/end_command.h"
 #include "handlers/balloon_tip.h"
 #include "placement/expanded_place.h"
 #include "placement/position_store.h"
+#include "program/end_command.h"
 
 namespace sousuo {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The strip's own controls: drag handle, reset button, close button. Window thread.
 
-#include "core/app_context.h"
+#include "program/app_context.h"
 
 namespace sousuo {
 

@@ -69,25 +69,4 @@ PictureFrame makeFrame(int width, int height, int delayMs) {
     return frame;
 }
 
-std::optional<Picture> decodePicture(const Bytes& bytes) {
-    const PictureFormat format = detectPictureFormat(bytes);
-    switch (format) {
-        case PictureFormat::none:
-            return std::nullopt;
-        case PictureFormat::jpeg:
-            return decodeJpeg(bytes);
-        case PictureFormat::png:
-            return decodePng(bytes);
-        case PictureFormat::bitmap:
-        case PictureFormat::icon:
-        case PictureFormat::cursor:
-        case PictureFormat::gif:
-            return decodeWithPixbuf(bytes, format);
-        case PictureFormat::pcx8:
-        case PictureFormat::pcx1:
-            return decodePcx(bytes);
-    }
-    return std::nullopt;
-}
-
 }  // namespace sousuo

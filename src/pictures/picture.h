@@ -48,10 +48,41 @@ struct Picture {
 /// The most pixel memory one picture may need (all frames together); larger pictures are refused.
 inline constexpr std::size_t MaxPictureBytes = std::size_t{64} << 20;
 
+// The decoders behind decodePicture. PCX is decoded here; the others are the platform's
+// (src/posix/ over libjpeg, libpng and gdk-pixbuf, src/win32/ over WIC), which stand above this
+// folder. Each decoder checks the declared size against MaxPictureBytes before it allocates pixels,
+// and gives nothing when the bytes stop early or are inconsistent. Any thread.
+std::optional<Picture> decodeJpeg(const Bytes& bytes);
+std::optional<Picture> decodePng(const Bytes& bytes);
+/// Windows bitmap, icon, cursor and GIF (every frame of an animation, composited).
+std::optional<Picture> decodeWithPixbuf(const Bytes& bytes, PictureFormat format);
+/// PCX with 8 bits per pixel (palette at the end, or three colour planes) or 1 bit per pixel.
+std::optional<Picture> decodePcx(const Bytes& bytes);
+
 /// Decodes the bytes; nothing when they have no known format, stop early, are inconsistent, or
 /// would need more than MaxPictureBytes of pixels (refused before the pixels are allocated).
 /// Animated GIFs give every frame, composited, with its delay. Any thread; bitmaps, icons,
-/// cursors and GIFs are decoded one at a time across threads.
-std::optional<Picture> decodePicture(const Bytes& bytes);
+/// cursors and GIFs are decoded one at a time across threads. Inline, so that the platform's
+/// decoders are linked by the program that calls it rather than by this folder's library.
+inline std::optional<Picture> decodePicture(const Bytes& bytes) {
+    const PictureFormat format = detectPictureFormat(bytes);
+    switch (format) {
+        case PictureFormat::none:
+            return std::nullopt;
+        case PictureFormat::jpeg:
+            return decodeJpeg(bytes);
+        case PictureFormat::png:
+            return decodePng(bytes);
+        case PictureFormat::bitmap:
+        case PictureFormat::icon:
+        case PictureFormat::cursor:
+        case PictureFormat::gif:
+            return decodeWithPixbuf(bytes, format);
+        case PictureFormat::pcx8:
+        case PictureFormat::pcx1:
+            return decodePcx(bytes);
+    }
+    return std::nullopt;
+}
 
 }  // namespace sousuo

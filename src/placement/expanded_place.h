@@ -4,7 +4,7 @@
 // strip, the window is moved left and up while expanded and put back when it shrinks again. The
 // strip's own place (what is saved) is the window's place plus context.expandShift. Window thread.
 
-#include "core/app_context.h"
+#include "program/app_context.h"
 
 namespace sousuo {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/file_contents.h"
 #include "core/text.h"
-#include "placement/file_contents.h"
 
 namespace sousuo {
 

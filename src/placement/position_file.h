@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/app_context.h"
 #include "core/program_files.h"
+#include "program/app_context.h"
 
 namespace sousuo {
 

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <vector>
 
-#include "placement/file_attributes.h"
+#include "core/file_attributes.h"
 #include "placement/ini_file.h"
 #include "placement/number_text.h"
 #include "placement/position_file.h"

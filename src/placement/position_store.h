@@ -1,8 +1,8 @@
 #pragma once
 // The window's place, kept from run to run in peizhi.ini.
 
-#include "core/app_context.h"
-#include "placement/file_contents.h"
+#include "core/file_contents.h"
+#include "program/app_context.h"
 
 namespace sousuo {
 

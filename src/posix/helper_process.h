@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/unique_fd.h"
+#include "posix/unique_fd.h"
 
 namespace sousuo {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The banner line right of the strip, and its link.
 
-#include "core/app_context.h"
+#include "program/app_context.h"
 
 namespace sousuo {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The start-up worker: button pictures, the banner and the version check, off the window thread.
 
-#include "core/app_context.h"
+#include "program/app_context.h"
 
 namespace sousuo {
 

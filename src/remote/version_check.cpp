@@ -4,7 +4,7 @@
 
 #include "core/bytes_to_text.h"
 #include "core/charset.h"
-#include "core/end_command.h"
+#include "program/end_command.h"
 
 namespace sousuo {
 namespace {

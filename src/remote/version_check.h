@@ -1,7 +1,7 @@
 #pragma once
 // The version check at the end of the start-up worker, and the forced update.
 
-#include "core/app_context.h"
+#include "program/app_context.h"
 
 namespace sousuo {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/app_context.h"
+#include "program/app_context.h"
 
 namespace sousuo {
 

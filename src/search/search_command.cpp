@@ -1,5 +1,7 @@
 #include "search/search_command.h"
 
+#include <utility>
+
 #include "core/charset.h"
 #include "handlers/balloon_tip.h"
 #include "placement/expanded_place.h"
@@ -29,13 +31,20 @@ void runSearch(AppContext& context) {
     writeInt(context.window, Control::mainWindow, prop::height, ExpandedSize.height);
     keepExpandedOnMonitor(context);
     encodeQuery(context);
-    context.desktop.navigateBrowser(context.addresses.searchUrlPrefix + context.texts.encodedQuery);
+    context.desktop.navigateBrowser(context.addresses.searchUrlPrefix + context.texts.encodedQuery,
+                                    NavigationOrigin::user);
     if (context.searchRan) context.searchRan(query);
 }
 
-void onQueryKeyDown(AppContext& context, int keyCode, int /*modifiers*/) {
-    // The modifiers do not matter: Shift+Enter or Ctrl+Enter searches as well.
-    if (keyCode == EnterKeyCode) runSearch(context);
+void searchFor(AppContext& context, const Text& query) {
+    writeText(context.window, Control::queryEdit, prop::text, query);
+    runSearch(context);
+}
+
+void onSearchComing(AppContext& context) {
+    // Every sign counts for the engine, which may have been released since the last search.
+    context.desktop.prepareBrowser();
+    if (auto warmUp = std::exchange(context.startWarmUp, nullptr)) warmUp();
 }
 
 }  // namespace sousuo

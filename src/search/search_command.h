@@ -1,7 +1,7 @@
 #pragma once
 // The search command: Enter in queryEdit or a left press on searchButton.
 
-#include "core/app_context.h"
+#include "program/app_context.h"
 
 namespace sousuo {
 
@@ -9,10 +9,13 @@ namespace sousuo {
 /// Window thread.
 void runSearch(AppContext& context);
 
-/// The key code of Enter, on the main keyboard or the keypad.
-inline constexpr int EnterKeyCode = 13;
+/// A search asked for from outside the strip (the command line): the text (GB18030) goes into
+/// queryEdit and the search runs as Enter there would. Window thread.
+void searchFor(AppContext& context, const Text& query);
 
-/// Key code 13 (Enter, main keyboard or keypad, any modifiers) runs the search; other keys nothing.
-void onQueryKeyDown(AppContext& context, int keyCode, int modifiers);
+/// A search is coming (the pointer or the focus has arrived at queryEdit): the results browser's
+/// engine is started ahead of it, and the first time also the program's own readying
+/// (AppContext::startWarmUp). Window thread.
+void onSearchComing(AppContext& context);
 
 }  // namespace sousuo

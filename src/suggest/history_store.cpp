@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "placement/file_contents.h"
+#include "core/file_contents.h"
 #include "suggest/state_folder.h"
 
 namespace sousuo::suggest {

@@ -1,6 +1,6 @@
 #include "suggest/settings_file.h"
 
-#include "placement/file_contents.h"
+#include "core/file_contents.h"
 #include "suggest/state_folder.h"
 
 namespace sousuo::suggest {

@@ -12,9 +12,9 @@
 #include <optional>
 #include <string_view>
 
+#include "core/fetch_limits.h"
 #include "core/program_files.h"
-#include "core/unique_fd.h"
-#include "transport/fetch_limits.h"
+#include "posix/unique_fd.h"
 
 #ifndef SOUSUO_CONTENT_DIR
 #define SOUSUO_CONTENT_DIR ""

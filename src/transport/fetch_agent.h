@@ -10,7 +10,7 @@
 #include <memory>
 #include <mutex>
 
-#include "transport/request_headers.h"
+#include "core/request_headers.h"
 
 namespace sousuo {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "core/ascii.h"
+#include "core/fetch_limits.h"
 #include "core/web_address.h"
-#include "transport/fetch_limits.h"
 
 namespace sousuo {
 

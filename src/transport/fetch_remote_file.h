@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "core/fetch_limits.h"
 #include "core/text.h"
 #include "transport/fetch_agent.h"
-#include "transport/fetch_limits.h"
 
 namespace sousuo {
 

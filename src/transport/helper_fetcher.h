@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/fetcher.h"
-#include "core/unique_fd.h"
+#include "posix/unique_fd.h"
 
 namespace sousuo {
 

@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/fetch_limits.h"
 #include "core/text.h"
-#include "transport/fetch_limits.h"
 
 namespace sousuo::helper {
 

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "core/web_address.h"
+#include "search/query_encoding.h"
 
 namespace sousuo {
 namespace {
@@ -72,6 +73,12 @@ std::string resultsNoticeHtml(ResultsNotice notice, std::string_view utf8Query,
     }
     html += "</body></html>";
     return html;
+}
+
+std::string noticeForAddress(ResultsNotice notice, std::string_view retryAddress,
+                             std::string_view searchUrlPrefix) {
+    return resultsNoticeHtml(notice, queryOfSearchAddress(retryAddress, searchUrlPrefix),
+                             retryAddress);
 }
 
 }  // namespace sousuo

@@ -25,4 +25,10 @@ std::string escapeHtml(std::string_view text);
 std::string resultsNoticeHtml(ResultsNotice notice, std::string_view utf8Query,
                               std::string_view retryAddress);
 
+/// The notice for the navigation to retryAddress, with the query that address carries when it is
+/// a search address of the prefix (UTF-8): the query of the navigation the page stands for, not
+/// what the query field holds by now.
+std::string noticeForAddress(ResultsNotice notice, std::string_view retryAddress,
+                             std::string_view searchUrlPrefix);
+
 }  // namespace sousuo

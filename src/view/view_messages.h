@@ -20,7 +20,8 @@ enum class ViewMessageKind : std::uint8_t {
     // From the helper to the window.
     plugWindow,       // first: the X window (decimal) of the view, to embed in the window
     statusText,       // first: the hovered link's address, "" for none
-    newWindow,        // first: the requested address, "" for none
+    newWindow,        // first: the requested address, "" for none; second: "1" when the user's
+                      // click or key asked for it, "0" when a script did on its own
     committed,        // first: the committed address
     loadFailed,       // first: the address that failed
     webProcessEnded,  // first: "1" when the web process crashed, "0" when it was ended

@@ -2,7 +2,8 @@
 
 namespace sousuo {
 
-void ViewRecovery::navigationStarted() {
+void ViewRecovery::navigationStarted(NavigationOrigin origin) {
+    if (origin != NavigationOrigin::user) return;
     restarts_ = 0;
     retried_ = false;
 }

@@ -3,7 +3,9 @@
 // first crash of a navigation loads the address again, later ends show the program's own page.
 // Each of those starts a new process, so they are counted: a page (or a notice) that kills every
 // process it is shown in gets a few of them per navigation, and then the view stays as it is
-// until the program's next navigation. Window thread only.
+// until the user's next navigation. Window thread only.
+
+#include "core/desktop.h"
 
 namespace sousuo {
 
@@ -18,8 +20,10 @@ public:
     /// New processes one navigation may get after the first has ended.
     static constexpr int MaxRestarts = 3;
 
-    /// The program's own navigation (a search, a drop, a new-window request): a fresh count.
-    void navigationStarted();
+    /// A navigation of the program's. The user's (a search, a drop) starts a fresh count; the
+    /// page's (its request for a new window) is part of the navigation that showed the page, so
+    /// a page that keeps asking cannot keep its processes coming.
+    void navigationStarted(NavigationOrigin origin);
 
     /// A process ended on its own (crashed) or was ended for not answering; haveAddress when
     /// there is an address it showed or was loading.

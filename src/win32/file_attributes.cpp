@@ -1,6 +1,6 @@
 // File attributes on Windows: the attribute word is the file system's own.
 
-#include "placement/file_attributes.h"
+#include "core/file_attributes.h"
 
 #include "win32/wide_text.h"
 #include "win32/windows_api.h"

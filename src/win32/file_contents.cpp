@@ -2,13 +2,13 @@
 // target and swaps it in with ReplaceFileW (which keeps the target's attributes, the hidden one
 // included), or moves it into place with MoveFileExW when there is no target yet.
 
-#include "placement/file_contents.h"
+#include "core/file_contents.h"
 
 #include <optional>
 #include <string>
 
-#include "placement/opened_file_read.h"
-#include "placement/pending_file.h"
+#include "core/opened_file_read.h"
+#include "core/pending_file.h"
 #include "win32/unique_handle.h"
 #include "win32/wide_text.h"
 #include "win32/windows_api.h"

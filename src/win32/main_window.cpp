@@ -2,8 +2,9 @@
 
 #include <commctrl.h>
 
+#include <string>
+
 #include "app/parent_offset.h"
-#include "app/tab_order.h"
 #include "win32/wide_text.h"
 #include "win32/window_class.h"
 
@@ -21,7 +22,15 @@ RECT primaryMonitorArea() {
 
 int modifiersNow() {
     const auto down = [](int key) { return (GetKeyState(key) & 0x8000) != 0; };
-    return (down(VK_SHIFT) ? 1 : 0) | (down(VK_CONTROL) ? 2 : 0) | (down(VK_MENU) ? 4 : 0);
+    return (down(VK_SHIFT) ? ShiftModifier : 0) | (down(VK_CONTROL) ? ControlModifier : 0) |
+           (down(VK_MENU) ? AltModifier : 0);
+}
+
+std::wstring windowText(HWND handle) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(handle)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(handle, text.data(), static_cast<int>(text.size()))));
+    return text;
 }
 
 // The shared style of a label.
@@ -118,14 +127,14 @@ void MainWindow::buildControls() {
     }
     // A control earlier in the layout lies above a later one: each goes to the bottom in turn.
     for (const ControlLayout& entry : WindowLayout) {
-        if (HWND handle = handleOf(entry.control); handle != nullptr && handle != window_) {
+        if (HWND handle = windowOf(entry.control); handle != nullptr && handle != window_) {
             SetWindowPos(handle, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         }
     }
 }
 
 std::pair<int, int> MainWindow::controlPlace(Control control) const {
-    HWND handle = handleOf(control);
+    HWND handle = windowOf(control);
     if (handle == nullptr || handle == window_) return {0, 0};
     RECT rect{};
     GetWindowRect(handle, &rect);
@@ -136,7 +145,7 @@ std::pair<int, int> MainWindow::controlPlace(Control control) const {
 }
 
 std::pair<int, int> MainWindow::controlSize(Control control) const {
-    HWND handle = handleOf(control);
+    HWND handle = windowOf(control);
     if (handle == nullptr) return {0, 0};
     RECT rect{};
     GetWindowRect(handle, &rect);
@@ -144,7 +153,7 @@ std::pair<int, int> MainWindow::controlSize(Control control) const {
 }
 
 void MainWindow::placeControl(Control control, int left, int top) {
-    HWND handle = handleOf(control);
+    HWND handle = windowOf(control);
     if (handle == nullptr || handle == window_) return;
     const auto [parentLeft, parentTop] =
         parentOffset(control, [this](Control parent) { return controlPlace(parent); });
@@ -153,7 +162,7 @@ void MainWindow::placeControl(Control control, int left, int top) {
 }
 
 void MainWindow::sizeControl(Control control, int width, int height) {
-    HWND handle = handleOf(control);
+    HWND handle = windowOf(control);
     if (handle == nullptr || handle == window_) return;
     SetWindowPos(handle, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (control == Control::resultsBrowser && results_) results_->fitToHost();
@@ -168,21 +177,77 @@ BrowserHandlers MainWindow::browserHandlers() {
                 sink_(Event::browserStatusText, args);
             },
         .newWindow =
-            [this](std::wstring_view address) {
+            [this](std::wstring_view address, bool byUser) {
                 // The handler opens this address when it is a web address, and the last status
                 // text otherwise.
                 EventArgs args;
                 args.text = textOf(address);
+                args.byUser = byUser;
                 sink_(Event::browserNewWindow, args);
             },
         .navigateComplete = [this] { sink_(Event::browserNavigateComplete, {}); },
     };
 }
 
-std::pair<int, int> MainWindow::windowSize() const { return controlSize(Control::mainWindow); }
+std::pair<int, int> MainWindow::windowPlace() const {
+    RECT rect{};
+    GetWindowRect(window_, &rect);
+    return {rect.left, rect.top};
+}
+
+void MainWindow::moveWindow(int left, int top) {
+    SetWindowPos(window_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 void MainWindow::setWindowSize(int width, int height) {
     SetWindowPos(window_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void MainWindow::stripStateChanged(bool /*expanded*/, std::span<const Control> tabOrder) {
+    tabOrder_ = tabOrder;
+}
+
+bool MainWindow::visible(Control control) const { return IsWindowVisible(windowOf(control)) != 0; }
+void MainWindow::setVisible(Control control, bool visible) {
+    ShowWindow(windowOf(control), visible ? SW_SHOWNA : SW_HIDE);
+}
+bool MainWindow::enabled(Control control) const { return IsWindowEnabled(windowOf(control)) != 0; }
+void MainWindow::setEnabled(Control control, bool enabled) {
+    EnableWindow(windowOf(control), enabled);
+}
+
+void MainWindow::setWindowTitle(const Text& title) {
+    SetWindowTextW(window_, wideOf(title).c_str());
+}
+Text MainWindow::labelCaption(Control label) const {
+    return textOf(labels_.find(label)->caption());
+}
+void MainWindow::setLabelCaption(Control label, const Text& caption) {
+    labels_.find(label)->setCaption(wideOf(caption));
+}
+// The query keeps every character GB18030 has, not only GBK's, where the system has the tables.
+Text MainWindow::editText() const {
+    return narrow(windowText(windowOf(Control::queryEdit)), gb18030CodePage());
+}
+void MainWindow::setEditText(const Text& text) {
+    SetWindowTextW(windowOf(Control::queryEdit), widen(text, gb18030CodePage()).c_str());
+}
+
+void MainWindow::showPicture(Control pictureBox, Picture picture) {
+    pictures_.find(pictureBox)->setPicture(std::move(picture));
+}
+int MainWindow::displayMode(Control pictureBox) const {
+    return pictures_.find(pictureBox)->displayMode();
+}
+void MainWindow::setDisplayMode(Control pictureBox, int mode) {
+    pictures_.find(pictureBox)->setDisplayMode(mode);
+}
+
+std::intptr_t MainWindow::beginCaptionDrag(std::intptr_t second) {
+    // The system moves the window with the pointer until the button is released. The label that
+    // took the press gives up the mouse first.
+    ReleaseCapture();
+    return SendMessageW(window_, WM_NCLBUTTONDOWN, HTCAPTION, second);
 }
 
 void MainWindow::show() {
@@ -204,7 +269,7 @@ void MainWindow::focusControl(Control control) {
         results_->focus();
         return;
     }
-    HWND handle = handleOf(control);
+    HWND handle = windowOf(control);
     if (handle == nullptr) return;
     SetFocus(handle);
     // The query field comes with its text selected, as on Linux, so that typing replaces it.
@@ -218,8 +283,7 @@ bool MainWindow::handleDialogKey(const MSG& message) {
     if (message.hwnd != window_ && !IsChild(window_, message.hwnd)) return false;
     const auto down = [](int key) { return (GetKeyState(key) & 0x8000) != 0; };
     if (down(VK_CONTROL) || down(VK_MENU)) return false;
-    const bool expanded = windowSize().second > CollapsedSize.height;
-    focusControl(nextInTabOrder(focusedControl(), down(VK_SHIFT), expanded));
+    focusControl(nextInTabOrder(focusedControl(), down(VK_SHIFT), tabOrder_));
     return true;
 }
 

@@ -1,17 +1,19 @@
 #pragma once
 // MainWindow and its eight controls, built from the window layout, with their events mapped to the
-// program's events. Window thread only.
+// program's events; the window model's NativeWindow, each call translated to Win32 (and the
+// program's Text to UTF-16 and back). Window thread only.
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "app/control_table.h"
 #include "app/events.h"
 #include "app/native_window.h"
-#include "core/desktop.h"
+#include "app/tab_order.h"
 #include "core/window_layout.h"
 #include "win32/browser/results_view.h"
 #include "win32/label.h"
@@ -20,21 +22,19 @@
 
 namespace sousuo::win32 {
 
-class MainWindow {
+class MainWindow final : public NativeWindow {
 public:
     /// Creates the window hidden at 455 x 33, centred on the primary monitor, with its controls:
     /// top-most, without a frame, as a tool window (no task-bar button).
     explicit MainWindow(EventSink sink);
-    ~MainWindow();
+    ~MainWindow() override;
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
 
-    /// False once the native window has been destroyed.
-    bool alive() const { return window_ != nullptr; }
     HWND window() const { return window_; }
 
     /// The native window of a control (the window itself for mainWindow); null once destroyed.
-    HWND handleOf(Control control) const { return handles_.find(control); }
+    HWND windowOf(Control control) const { return handles_.find(control); }
     /// The control whose native window this is, if any.
     std::optional<Control> controlOf(HWND handle) const { return handles_.controlOf(handle); }
 
@@ -48,26 +48,42 @@ public:
     /// message loop must not dispatch it.
     bool handleDialogKey(const MSG& message);
 
-    PictureBox* pictureBox(Control control) const { return pictures_.find(control); }
-    Label* label(Control control) const { return labels_.find(control); }
-
-    /// A child control's place relative to its parent, and its size, as laid out now.
-    std::pair<int, int> controlPlace(Control control) const;
-    std::pair<int, int> controlSize(Control control) const;
-    /// Moves or sizes a child control (parent-relative coordinates).
-    void placeControl(Control control, int left, int top);
-    void sizeControl(Control control, int width, int height);
-
-    /// The window's size; setting one dimension keeps the other and the top-left corner.
-    std::pair<int, int> windowSize() const;
-    void setWindowSize(int width, int height);
-
     /// Shows the window and puts the keyboard focus into queryEdit.
     void show();
     /// Destroys the window; its destroy event is still reported to the sink.
     void destroy();
 
+    // NativeWindow
+    bool alive() const override { return window_ != nullptr; }
+    std::intptr_t handleOf(Control control) const override {
+        return reinterpret_cast<std::intptr_t>(windowOf(control));
+    }
+    std::pair<int, int> windowPlace() const override;
+    std::pair<int, int> windowSize() const override { return controlSize(Control::mainWindow); }
+    void moveWindow(int left, int top) override;
+    void setWindowWidth(int width) override { setWindowSize(width, windowSize().second); }
+    void setWindowHeight(int height) override { setWindowSize(windowSize().first, height); }
+    void stripStateChanged(bool expanded, std::span<const Control> tabOrder) override;
+    std::pair<int, int> controlPlace(Control control) const override;
+    std::pair<int, int> controlSize(Control control) const override;
+    void placeControl(Control control, int left, int top) override;
+    void sizeControl(Control control, int width, int height) override;
+    bool visible(Control control) const override;
+    void setVisible(Control control, bool visible) override;
+    bool enabled(Control control) const override;
+    void setEnabled(Control control, bool enabled) override;
+    void setWindowTitle(const Text& title) override;
+    Text labelCaption(Control label) const override;
+    void setLabelCaption(Control label, const Text& caption) override;
+    Text editText() const override;
+    void setEditText(const Text& text) override;
+    void showPicture(Control pictureBox, Picture picture) override;
+    int displayMode(Control pictureBox) const override;
+    void setDisplayMode(Control pictureBox, int mode) override;
+    std::intptr_t beginCaptionDrag(std::intptr_t second) override;
+
 private:
+    void setWindowSize(int width, int height);
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM first, LPARAM second);
     static LRESULT CALLBACK editProcedure(HWND window, UINT message, WPARAM first, LPARAM second,
                                           UINT_PTR id, DWORD_PTR self);
@@ -83,16 +99,8 @@ private:
     ControlTable<std::unique_ptr<PictureBox>> pictures_;
     ControlTable<std::unique_ptr<Label>> labels_;
     std::unique_ptr<ResultsView> results_;
+    std::span<const Control> tabOrder_ = tabOrderFor(false);  // as last reported
     bool destroyReported_ = false;  // the will-be-destroyed event comes at most once
 };
-
-/// The window model's narrow window onto the window that `window` holds (none before it has been
-/// created or once it is gone): each call translates to Win32, the program's Text to UTF-16.
-std::unique_ptr<NativeWindow> makeNativeWindow(const std::unique_ptr<MainWindow>& window);
-
-/// The desktop services on that window: tips, message boxes, links, monitors, the navigations of
-/// the results browser. endProgram hands the end to `finish` on the window thread.
-std::unique_ptr<Desktop> makeDesktop(const std::unique_ptr<MainWindow>& window,
-                                     std::function<void(int)> finish);
 
 }  // namespace sousuo::win32

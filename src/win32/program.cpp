@@ -15,6 +15,7 @@
 #include "win32/browser/browser_features.h"
 #include "win32/main_window.h"
 #include "win32/wide_text.h"
+#include "win32/win_desktop.h"
 #include "win32/window_thread.h"
 #include "win32/wininet_fetcher.h"
 
@@ -40,8 +41,11 @@ class Program : public ProgramToolkit {
 public:
     [[noreturn]] void run(const Addresses& addresses);
 
-    void createWindow(EventSink sink) override {
+    NativeWindow* createWindow(EventSink sink) override {
         mainWindow_ = std::make_unique<MainWindow>(std::move(sink));
+        if (!mainWindow_->alive()) return nullptr;
+        desktop_.bind(*mainWindow_);
+        return mainWindow_.get();
     }
     void showWindow() override { mainWindow_->show(); }
     void runLoop() override;
@@ -56,10 +60,8 @@ public:
 private:
     WinInetFetcher fetcher_;
     std::unique_ptr<MainWindow> mainWindow_;
-    std::unique_ptr<NativeWindow> nativeWindow_ = makeNativeWindow(mainWindow_);
-    std::unique_ptr<Desktop> desktop_ =
-        makeDesktop(mainWindow_, [this](int exitCode) { skeleton_.finish(exitCode); });
-    ProgramSkeleton skeleton_{*this, *nativeWindow_, *desktop_, fetcher_};
+    WinDesktop desktop_{[this](int exitCode) { skeleton_.finish(exitCode); }};
+    ProgramSkeleton skeleton_{*this, desktop_, fetcher_};
 };
 
 void Program::run(const Addresses& addresses) {

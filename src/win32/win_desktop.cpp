@@ -1,6 +1,3 @@
-// The desktop services on Windows: hover tips, message boxes, opening links, the monitors and the
-// end of the program, and the navigations of the results browser.
-
 #include "win32/win_desktop.h"
 
 #include "win32/windows_api.h"
@@ -11,7 +8,7 @@
 
 #include <functional>
 
-#include "app/window_desktop.h"
+#include "core/window_thread.h"
 #include "win32/main_window.h"
 #include "win32/wide_text.h"
 #include "win32/window_thread.h"
@@ -46,44 +43,38 @@ BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
     return TRUE;
 }
 
-class WinDesktop : public WindowDesktop<MainWindow> {
-public:
-    using WindowDesktop::WindowDesktop;
-
-    void navigateBrowser(const Text& address) override {
-        MainWindow* window = liveWindow();
-        if (window && window->results()) window->results()->navigate(wideOf(address));
-    }
-    bool createTipWindow(bool balloon) override;
-    void addTipTool(std::intptr_t controlHandle, const Text& text, bool centred) override;
-    void showMessageBox(const Text& text, const Text& title) override {
-        // No owner: the strip stays usable while the box is open; the calling thread waits until
-        // the user closes it (the box runs its own message loop, on whichever thread asked).
-        MessageBoxW(nullptr, wideOf(text).c_str(), wideOf(title).c_str(),
-                    MB_OK | MB_TOPMOST | MB_SETFOREGROUND);
-    }
-    bool openUri(const std::string& uri) override;
-    std::vector<ScreenRect> monitors() override { return listMonitors(false); }
-    std::vector<ScreenRect> workAreas() override { return listMonitors(true); }
-
-private:
-    std::vector<ScreenRect> listMonitors(bool workAreas);
-
-    HWND tips_ = nullptr;
-};
-
 }  // namespace
 
 bool openableByShell(const std::string& uri) {
     return startsWithNoCase(uri, "http://") || startsWithNoCase(uri, "https://");
 }
 
+MainWindow* WinDesktop::liveWindow() const {
+    return window_ && window_->alive() ? window_ : nullptr;
+}
+
+// The control runs its pages in this process: there are no page processes to count, and so
+// nothing to tell apart by origin.
+void WinDesktop::navigateBrowser(const Text& address, NavigationOrigin /*origin*/) {
+    MainWindow* window = liveWindow();
+    if (window && window->results()) window->results()->navigate(wideOf(address));
+}
+
+void WinDesktop::showMessageBox(const Text& text, const Text& title) {
+    // No owner: the strip stays usable while the box is open; the calling thread waits until the
+    // user closes it (the box runs its own message loop, on whichever thread asked).
+    MessageBoxW(nullptr, wideOf(text).c_str(), wideOf(title).c_str(),
+                MB_OK | MB_TOPMOST | MB_SETFOREGROUND);
+}
+
+void WinDesktop::endProgram(int exitCode) { endOnWindowThread(finish_, exitCode); }
+
 bool WinDesktop::createTipWindow(bool balloon) {
     if (tips_ != nullptr) return true;
     tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                             WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP | (balloon ? TTS_BALLOON : 0),
                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                            window_ ? window_->window() : nullptr, nullptr,
+                            liveWindow() ? window_->window() : nullptr, nullptr,
                             GetModuleHandleW(nullptr), nullptr);
     if (tips_ == nullptr) return false;
     SendMessageW(tips_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
@@ -92,7 +83,7 @@ bool WinDesktop::createTipWindow(bool balloon) {
     // the work area of the strip's monitor (without a width it would not break at all).
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    HWND owner = window_ ? window_->window() : nullptr;
+    HWND owner = liveWindow() ? window_->window() : nullptr;
     if (GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
         SendMessageW(tips_, TTM_SETMAXTIPWIDTH, 0, monitor.rcWork.right - monitor.rcWork.left);
     }
@@ -133,11 +124,6 @@ std::vector<ScreenRect> WinDesktop::listMonitors(bool workAreas) {
         EnumDisplayMonitors(nullptr, nullptr, addMonitor, reinterpret_cast<LPARAM>(&listing));
     });
     return listing.areas;
-}
-
-std::unique_ptr<Desktop> makeDesktop(const std::unique_ptr<MainWindow>& window,
-                                     std::function<void(int)> finish) {
-    return std::make_unique<WinDesktop>(window, std::move(finish));
 }
 
 }  // namespace sousuo::win32

@@ -1,9 +1,49 @@
 #pragma once
-// What the Windows desktop services (makeDesktop, win32/main_window.h) let the shell open.
+// The desktop services on Windows: hover tips, message boxes, opening links, the monitors and the
+// end of the program, and the navigations of the results browser.
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "core/desktop.h"
+#include "win32/windows_api.h"
 
 namespace sousuo::win32 {
+
+class MainWindow;
+
+class WinDesktop final : public Desktop {
+public:
+    /// endProgram hands the end to `finish` on the window thread.
+    explicit WinDesktop(std::function<void(int)> finish) : finish_(std::move(finish)) {}
+
+    /// The window the services act on from now on (the results browser, the tips' owner and
+    /// controls); it must outlive the desktop. Window thread.
+    void bind(MainWindow& window) { window_ = &window; }
+
+    void navigateBrowser(const Text& address, NavigationOrigin origin) override;
+    /// The browser control starts with its first navigation (win32/browser/results_view.h).
+    void prepareBrowser() override {}
+    bool createTipWindow(bool balloon) override;
+    void addTipTool(std::intptr_t controlHandle, const Text& text, bool centred) override;
+    void showMessageBox(const Text& text, const Text& title) override;
+    bool openUri(const std::string& uri) override;
+    std::vector<ScreenRect> monitors() override { return listMonitors(false); }
+    std::vector<ScreenRect> workAreas() override { return listMonitors(true); }
+    void endProgram(int exitCode) override;
+
+private:
+    /// The window while it exists; null before it has been created and once it is gone.
+    MainWindow* liveWindow() const;
+    std::vector<ScreenRect> listMonitors(bool workAreas);
+
+    std::function<void(int)> finish_;
+    MainWindow* window_ = nullptr;
+    HWND tips_ = nullptr;
+};
 
 /// Whether the UTF-8 address may be handed to the shell: http or https only, so that no other
 /// handler (a command interpreter, a file) is ever started.

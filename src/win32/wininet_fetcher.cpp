@@ -16,9 +16,9 @@
 #include <system_error>
 #include <thread>
 
+#include "core/fetch_limits.h"
+#include "core/request_headers.h"
 #include "core/web_address.h"
-#include "transport/fetch_limits.h"
-#include "transport/request_headers.h"
 
 namespace sousuo::win32 {
 namespace {

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "core/fetch_limits.h"
 #include "core/fetcher.h"
 #include "core/text.h"
-#include "transport/fetch_limits.h"
 
 namespace sousuo::win32 {
 

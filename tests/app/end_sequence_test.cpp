@@ -49,13 +49,17 @@ TEST(Events, NoHandlerRunsOnceTheEndHasBegun) {
     EXPECT_TRUE(app.context.texts.lastStatusText.empty());
 }
 
-// The Windows control names no address with its request: the empty text keeps the status text's
-// way.
-TEST(Events, ANewWindowRequestCarriesItsAddressToTheHandler) {
+// The Windows control names no address with some requests: the empty text keeps the status
+// text's way. A request that does not say the user made it is a script's.
+TEST(Events, ANewWindowRequestCarriesItsAddressAndItsMakerToTheHandler) {
     FakeApp app;
     EventArgs request;
     request.text = "https://a.test/focused";
+    request.byUser = true;
     dispatchEvent(app.context, Event::browserNewWindow, request);
+    EventArgs unnamed;
+    unnamed.byUser = true;
+    dispatchEvent(app.context, Event::browserNewWindow, unnamed);
     dispatchEvent(app.context, Event::browserNewWindow);
     EXPECT_EQ(app.desktop.navigations, (std::vector<Text>{"https://a.test/focused", ""}));
 }

@@ -9,8 +9,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/forwarding_native_window.h"
 #include "core/window_thread.h"
+#include "fake_native_window.h"
 #include "fake_window.h"
 
 namespace sousuo {
@@ -21,53 +21,15 @@ void say(const char* step) {
     std::fputs(", ", stderr);
 }
 
-// What the native window acts on: alive once created, unless the creation is to fail.
-struct ToyWindow {
-    bool alive() const { return true; }
-    std::intptr_t handleOf(Control control) const {
-        return static_cast<std::intptr_t>(control) + 1;
-    }
-    std::pair<int, int> windowSize() const { return size; }
-    std::pair<int, int> controlPlace(Control) const { return {}; }
-    void placeControl(Control, int, int) {}
-    void sizeControl(Control, int, int) {}
-    struct Box {
-        int displayMode() const { return 0; }
-        void setDisplayMode(int) {}
-    } box;
-    Box* pictureBox(Control) { return &box; }
-    std::pair<int, int> size{0, 0};
-};
-
-class ToyNativeWindow : public ForwardingNativeWindow<ToyWindow> {
-public:
-    using ForwardingNativeWindow::ForwardingNativeWindow;
-    std::pair<int, int> windowPlace() override { return {}; }
-    void moveWindow(int, int) override {}
-    void setWindowWidth(int width) override { window_->size.first = width; }
-    void setWindowHeight(int height) override { window_->size.second = height; }
-    std::pair<int, int> controlSize(Control) override { return {}; }
-    bool visible(Control) override { return true; }
-    void setVisible(Control, bool) override {}
-    bool enabled(Control) override { return true; }
-    void setEnabled(Control, bool) override {}
-    void setWindowTitle(const Text&) override {}
-    Text labelCaption(Control) override { return {}; }
-    void setLabelCaption(Control, const Text&) override {}
-    Text editText() override { return {}; }
-    void setEditText(const Text&) override {}
-    void showPicture(Control, Picture) override {}
-    std::intptr_t beginCaptionDrag(std::intptr_t) override { return 0; }
-};
-
 class ToyToolkit : public ProgramToolkit {
 public:
     bool windowCanBeMade = true;
     std::function<void()> loop;
 
-    void createWindow(EventSink) override {
+    NativeWindow* createWindow(EventSink) override {
         say("create");
-        if (windowCanBeMade) window = std::make_unique<ToyWindow>();
+        if (windowCanBeMade) window = std::make_unique<testing::FakeNativeWindow>();
+        return window.get();
     }
     void showWindow() override { say("show"); }
     void runLoop() override {
@@ -84,7 +46,7 @@ public:
         say(title == FatalErrorTitle && named ? "error box naming the failure" : "other box");
     }
 
-    std::unique_ptr<ToyWindow> window;
+    std::unique_ptr<testing::FakeNativeWindow> window;
     const AppContext* context = nullptr;
 };
 
@@ -104,15 +66,16 @@ protected:
         };
         skeleton.context().startStartupWorker = [] { say("worker"); };
         skeleton.run({.addresses = {testing::TestContentBase, testing::TestSearchPrefix},
-                      .userConfigDir = {}});
+                      .userConfigDir = {},
+                      .warmUp = warmUp});
     }
 
+    std::function<void()> warmUp;
     testing::EventLog log;
     ToyToolkit toolkit;
-    ToyNativeWindow native{toolkit.window};
     testing::FakeDesktop desktop{log};
     testing::FakeFetcher fetcher{log};
-    ProgramSkeleton skeleton{toolkit, native, desktop, fetcher};
+    ProgramSkeleton skeleton{toolkit, desktop, fetcher};
 };
 
 TEST_F(ProgramSkeletonTest, StartsHiddenShowsRunsTheLoopAndEndsWithZero) {
@@ -124,6 +87,15 @@ TEST_F(ProgramSkeletonTest, StartsHiddenShowsRunsTheLoopAndEndsWithZero) {
 TEST_F(ProgramSkeletonTest, EndsWithTheLowEightBitsOfTheCode) {
     EXPECT_EXIT(runProgram([this] { skeleton.finish(0x102); }), ::testing::ExitedWithCode(2),
                 "loop, destroy, texts released, $");
+}
+
+TEST_F(ProgramSkeletonTest, TheFirstSignOfASearchWarmsUpOnceAndTheEndWaitsForIt) {
+    warmUp = [] { say("warm-up"); };
+    EXPECT_EXIT(runProgram([this] {
+                    dispatchEvent(skeleton.context(), Event::searchComing);
+                    dispatchEvent(skeleton.context(), Event::searchComing);
+                }),
+                ::testing::ExitedWithCode(0), "loop, warm-up, destroy, texts released, $");
 }
 
 TEST_F(ProgramSkeletonTest, WindowThatCannotBeMadeIsAFatalError) {

@@ -12,7 +12,7 @@ namespace {
 std::vector<Control> walk(Control from, bool backward, bool expanded, int steps) {
     std::vector<Control> visited;
     for (int step = 0; step < steps; ++step) {
-        from = nextInTabOrder(from, backward, expanded);
+        from = nextInTabOrder(from, backward, tabOrderFor(expanded));
         visited.push_back(from);
     }
     return visited;
@@ -28,15 +28,15 @@ TEST(TabOrder, TheResultsViewTakesPartOnlyWhileExpanded) {
               (std::vector{closeButton, resetButton, searchButton, queryEdit}));
     EXPECT_EQ(walk(queryEdit, true, true, 2), (std::vector{resultsBrowser, closeButton}));
     // The view keeps no place once the window has collapsed under it.
-    EXPECT_EQ(nextInTabOrder(resultsBrowser, false, false), queryEdit);
+    EXPECT_EQ(nextInTabOrder(resultsBrowser, false, tabOrderFor(false)), queryEdit);
 }
 
 TEST(TabOrder, FromOutsideTheOrderTabStartsAtEitherEnd) {
     using enum Control;
     for (const Control outside : {mainWindow, dragLabel, bannerLabel, toolbarGroup}) {
-        EXPECT_EQ(nextInTabOrder(outside, false, true), queryEdit);
-        EXPECT_EQ(nextInTabOrder(outside, true, true), resultsBrowser);
-        EXPECT_EQ(nextInTabOrder(outside, true, false), closeButton);
+        EXPECT_EQ(nextInTabOrder(outside, false, tabOrderFor(true)), queryEdit);
+        EXPECT_EQ(nextInTabOrder(outside, true, tabOrderFor(true)), resultsBrowser);
+        EXPECT_EQ(nextInTabOrder(outside, true, tabOrderFor(false)), closeButton);
     }
 }
 

@@ -8,104 +8,22 @@
 #include <vector>
 
 #include "app/end_sequence.h"
+#include "app/tab_order.h"
+#include "fake_native_window.h"
 #include "picture_fixtures.h"
 
 namespace sousuo {
 namespace {
 
-// A native window that keeps what the calls set and records every call that changes something.
-class FakeNativeWindow : public NativeWindow {
-public:
-    bool isAlive = true;
-    std::map<Control, std::intptr_t> handles;  // a control missing here has no native widget
-    std::pair<int, int> place{10, 20};
-    std::pair<int, int> size{455, 33};
-    std::map<Control, std::pair<int, int>> places;
-    std::map<Control, std::pair<int, int>> sizes;
-    Text title, caption, edit;
-    int mode = 0;
-    Picture picture;  // the last one shown
-    std::vector<std::string> calls;
-
-    FakeNativeWindow() {
-        for (std::size_t i = 0; i < AllControls.size(); ++i) {
-            handles[AllControls[i]] = static_cast<std::intptr_t>(100 + i);
-        }
-    }
-    bool alive() const override { return isAlive; }
-    std::intptr_t handleOf(Control control) const override {
-        const auto found = handles.find(control);
-        return found == handles.end() ? 0 : found->second;
-    }
-    std::pair<int, int> windowPlace() override { return place; }
-    std::pair<int, int> windowSize() override { return size; }
-    void moveWindow(int left, int top) override {
-        place = {left, top};
-        record("move", left, top);
-    }
-    void setWindowWidth(int width) override {
-        size.first = width;
-        record("width", width);
-    }
-    void setWindowHeight(int height) override {
-        size.second = height;
-        record("height", height);
-    }
-    std::pair<int, int> controlPlace(Control control) override { return places[control]; }
-    std::pair<int, int> controlSize(Control control) override { return sizes[control]; }
-    void placeControl(Control control, int left, int top) override {
-        places[control] = {left, top};
-        record("place", left, top);
-    }
-    void sizeControl(Control control, int width, int height) override {
-        sizes[control] = {width, height};
-        record("size", width, height);
-    }
-    bool visible(Control) override { return true; }
-    void setVisible(Control, bool visible) override { record("visible", visible); }
-    bool enabled(Control) override { return false; }
-    void setEnabled(Control, bool enabled) override { record("enabled", enabled); }
-    void setWindowTitle(const Text& text) override {
-        title = text;
-        calls.push_back("title " + text);
-    }
-    Text labelCaption(Control) override { return caption; }
-    void setLabelCaption(Control, const Text& text) override { caption = text; }
-    Text editText() override { return edit; }
-    void setEditText(const Text& text) override { edit = text; }
-    void showPicture(Control, Picture shown) override {
-        calls.push_back("picture " + std::to_string(shown.width()) + "x" +
-                        std::to_string(shown.height()) + " " + std::to_string(shown.frames.size()));
-        picture = std::move(shown);
-    }
-    int displayMode(Control) override { return mode; }
-    void setDisplayMode(Control, int value) override {
-        mode = value;
-        record("mode", value);
-    }
-    std::intptr_t beginCaptionDrag(std::intptr_t second) override {
-        record("drag", static_cast<int>(second));
-        return 7;
-    }
-
-private:
-    void record(const std::string& what, int first, int second) {
-        calls.push_back(what + " " + std::to_string(first) + "," + std::to_string(second));
-    }
-    void record(const std::string& what, int value) {
-        calls.push_back(what + " " + std::to_string(value));
-    }
-};
-
 // The hand-off runs the work at once and counts it; callerOnWindowThread says whether the
 // caller stands for the window thread or for another one (the start-up worker).
 struct Model {
-    FakeNativeWindow native;
+    Model() { model.bind(native); }
+    testing::FakeNativeWindow native;
     std::vector<std::string> fatalErrors;
     int handOffs = 0;
     bool callerOnWindowThread = true;
-    WindowModel model{native,
-                      {.onWindowThread = [this] { return callerOnWindowThread; },
+    WindowModel model{{.onWindowThread = [this] { return callerOnWindowThread; },
                        .runOnWindowThread =
                            [this](const std::function<void()>& work) {
                                ++handOffs;
@@ -172,9 +90,10 @@ TEST(WindowModel, ReadsComeFromTheNativeWindow) {
     m.native.size = {1142, 567};
     m.native.places[Control::queryEdit] = {3, 4};
     m.native.sizes[Control::queryEdit] = {300, 20};
-    m.native.caption = "按我移动";
+    m.native.captions[Control::dragLabel] = "按我移动";
     m.native.edit = "\xC4\xE3\xBA\xC3";
-    m.native.mode = 2;
+    m.native.modes[Control::searchButton] = 2;
+    m.native.disabled[Control::searchButton] = true;
     const struct {
         Control control;
         int index;
@@ -235,6 +154,44 @@ TEST(WindowModel, AccessToAMissingWindowIsFatalOnTheWindowThreadAndDroppedElsewh
     EXPECT_EQ(m.model.sendMessageTo(Control::closeButton, NonClientLeftDown, CaptionHit, 0), 0);
     EXPECT_EQ(m.fatalErrors,
               (std::vector<std::string>{std::string(ControlMissing), std::string(ControlMissing)}));
+}
+
+TEST(WindowModel, BeforeAWindowIsBoundTheWindowCountsAsNotLoaded) {
+    std::vector<std::string> fatalErrors;
+    WindowModel unbound{{.onWindowThread = [] { return true; },
+                         .runOnWindowThread = [](const std::function<void()>& work) { work(); }},
+                        [&](std::string_view message) { fatalErrors.emplace_back(message); }};
+    EXPECT_EQ(unbound.readProperty(Control::mainWindow, prop::left), PropertyValue{0});
+    unbound.writeProperty(Control::queryEdit, prop::text, Text("q"));
+    EXPECT_EQ(fatalErrors, (std::vector<std::string>(2, std::string(WindowNotLoaded))));
+}
+
+// The platforms apply the state and its keyboard order; the model alone decides it, from the
+// sizes written.
+TEST(WindowModel, ReportsEachChangeBetweenExpandedAndCollapsedOnceWithItsTabOrder) {
+    using enum Control;
+    Model m;
+    const struct {
+        int index;
+        std::int32_t value;
+        std::vector<bool> states;
+    } writes[] = {
+        {prop::height, 33, {false}},  // the first size written says where the window starts
+        {prop::width, 1142, {false}},
+        {prop::left, 900, {false}},
+        {prop::height, 567, {false, true}},
+        {prop::height, 34, {false, true}},
+        {prop::height, 33, {false, true, false}},
+        {prop::height, -3, {false, true, false}},
+    };
+    for (const auto& write : writes) {
+        m.model.writeProperty(mainWindow, write.index, write.value);
+        EXPECT_EQ(m.native.stripStates, write.states) << write.index << "=" << write.value;
+        const std::span<const Control> order = tabOrderFor(write.states.back());
+        EXPECT_EQ(m.native.tabOrder, std::vector<Control>(order.begin(), order.end()));
+    }
+    EXPECT_EQ(m.native.tabOrder,
+              (std::vector<Control>{queryEdit, searchButton, resetButton, closeButton}));
 }
 
 // The start-up worker and the picture thread write pictures from their own threads: the model

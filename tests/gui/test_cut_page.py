@@ -1,6 +1,9 @@
 """A results page whose connection is cut after it started showing stays as far as it came: the
-program's own page is only for a search that showed nothing."""
+program's own page is only for a search that showed nothing, or for a load whose web process
+stopped answering."""
 
+import os
+import signal
 import socket
 import threading
 import time
@@ -81,6 +84,35 @@ class CutPageTest(harness.SessionTest):
             time.sleep(0.1)
         self.assertEqual([p for p in server.requests if p.startswith("/baidu")],
                          ["/baidu?&ie=utf-8&word=g"])
+
+    def test_a_load_whose_process_stops_gets_the_programs_page_without_input(self):
+        server = CuttingServer()
+        self.addCleanup(server.close)
+        program = self.start(harness.folder_with_place())
+        left, top = program.geometry()[:2]
+        program.activate()
+        program.click(150, 16)
+        program.type_text("g")
+        program.key("Return")
+        harness.wait_for(lambda: self.session.pixel(left + 300, top + 200) == GREEN,
+                         what="the start of the page")
+        # The page is still loading (the server holds the rest) when its process stops.
+        stopped = program.web_processes()
+        self.assertTrue(stopped, "no web process found")
+        for process in stopped:
+            os.kill(process, signal.SIGSTOP)
+
+        def resume():
+            for process in stopped:
+                try:
+                    os.kill(process, signal.SIGCONT)
+                except ProcessLookupError:
+                    pass
+        self.addCleanup(resume)
+        # No key, no click, no pointer: the program's own page (white) comes by itself.
+        harness.wait_for(lambda: self.session.pixel(left + 300, top + 200) == (255, 255, 255),
+                         timeout=45, interval=0.5, what="the program's page")
+        self.assertFalse(set(stopped) & set(program.web_processes()), "the stopped process stays")
 
 
 if __name__ == "__main__":

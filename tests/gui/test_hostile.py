@@ -14,6 +14,9 @@ import urllib.parse
 import harness
 
 GREEN = (0, 255, 0)
+NORMAL_PICTURE = "/sousuo/sousuo2.jpg"
+# The new processes one navigation of the user's may get after its first (the view's recovery).
+MAX_RESTARTS = 3
 RED = (255, 0, 0)
 FULL = "display:block;width:1100px;height:500px"
 
@@ -60,6 +63,14 @@ PAGES = {
     # A page that spins in a script for ever, once it has shown.
     "s": (200, page('<script>setTimeout(function () { for (;;) {} }, 300)</script>'),
           "text/html"),
+    # The same, after asking for a new window of itself: a script's window, which opens nothing.
+    "w": (200, page('<script>window.open(location.href);'
+                    'setTimeout(function () { for (;;) {} }, 300)</script>'), "text/html"),
+    # Frames that come and go, each a completed navigation.
+    "m": (200, page('<script>setInterval(function () {'
+                    'var old = document.querySelector("iframe"); if (old) old.remove();'
+                    'var f = document.createElement("iframe"); f.src = "/frame?" + Date.now();'
+                    'document.body.appendChild(f); }, 50)</script>'), "text/html"),
     "g": (200, page("green"), "text/html"),
     "r": (200, page("red", "#ff0000"), "text/html"),
     # A link of the page's own, dragged inside the page: no navigation of the program's.
@@ -90,6 +101,8 @@ class HostilePages(harness.SessionTest):
         cls.addClassCleanup(cls.search.close)
         cls.search.prefixes.append(("/baidu", results))
         cls.search.prefixes.append(("/file/", (200, b"evil", "text/plain")))
+        cls.search.prefixes.append(("/frame", (200, b"<html><body>frame</body></html>",
+                                               "text/html")))
         cls.search.prefixes.append(("/attach", ATTACHMENT))
 
     def setUp(self):
@@ -243,6 +256,38 @@ class HostilePagesTest(HostilePages):
         harness.wait_for(ended, 40, interval=0.5, what="the program's page")
         self.search_for("r")
         self.wait_view(RED, "the next search's page", timeout=5)
+
+    def test_a_page_that_opens_itself_and_spins_gets_a_few_processes(self):
+        self.search_for("w")
+        pid = self.program.process.pid
+        seen = set()
+        turn = [0]
+
+        def ended():
+            seen.update(web_processes(pid))
+            turn[0] += 1
+            if turn[0] % 2:
+                self.program.click(300 + turn[0] % 20, 200)
+            else:
+                self.program.key("Tab")
+            return self.view_pixel() == (255, 255, 255)
+        harness.wait_for(ended, 60, interval=0.5, what="the program's page")
+        time.sleep(3)  # nothing more comes of the page
+        seen.update(web_processes(pid))
+        # The script's window opened nothing: one load, and the page's process, the program's
+        # page's and the few new ones of one navigation at most.
+        self.assertEqual(sum("word=w" in p for p in self.search.paths()), 1)
+        self.assertLessEqual(len(seen), 1 + MAX_RESTARTS)
+        self.search_for("r")
+        self.wait_view(RED, "the next search's page")
+
+    def test_frames_that_come_and_go_download_the_normal_picture_once(self):
+        before = self.content.count(NORMAL_PICTURE)
+        self.search_for("m")
+        self.wait_view(GREEN, "the page")
+        frames = len(self.search.paths())
+        harness.wait_for(lambda: len(self.search.paths()) > frames + 40, what="frames coming")
+        self.assertEqual(self.content.count(NORMAL_PICTURE) - before, 1)
 
     def test_a_crashed_page_is_loaded_again_once(self):
         self.search_for("g")

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/file_attributes.h"
 #include "fake_window.h"
-#include "placement/file_attributes.h"
 #include "placement/ini_file.h"
 #include "placement/position_file.h"
 #include "temp_folder.h"

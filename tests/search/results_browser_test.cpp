@@ -15,7 +15,7 @@ using testing::TestContentBase;
 
 TEST(ResultsBrowser, NewWindowBeforeAnyStatusTextNavigatesToTheEmptyAddress) {
     FakeApp app;
-    onBrowserNewWindow(app.context, "");
+    onBrowserNewWindow(app.context, "", true);
     EXPECT_EQ(app.desktop.navigations, (std::vector<Text>{""}));
 }
 
@@ -26,10 +26,10 @@ TEST(ResultsBrowser, NewWindowOpensTheLastOfQuickStatusTexts) {
     onBrowserStatusText(app.context, "");
     onBrowserStatusText(app.context, "http://a.test/three");
     EXPECT_EQ(app.context.texts.lastStatusText, "http://a.test/three");
-    onBrowserNewWindow(app.context, "");
+    onBrowserNewWindow(app.context, "", true);
     // A script's window.open with the pointer off every link goes to whatever came last.
     onBrowserStatusText(app.context, "");
-    onBrowserNewWindow(app.context, "");
+    onBrowserNewWindow(app.context, "", true);
     EXPECT_EQ(app.desktop.navigations, (std::vector<Text>{"http://a.test/three", ""}));
 }
 
@@ -54,7 +54,7 @@ TEST(ResultsBrowser, NewWindowOpensOnlyWebAddresses) {
         SCOPED_TRACE(row.statusText);
         FakeApp app;
         onBrowserStatusText(app.context, row.statusText);
-        onBrowserNewWindow(app.context, "");
+        onBrowserNewWindow(app.context, "", true);
         EXPECT_EQ(app.desktop.navigations,
                   row.opens ? std::vector<Text>{row.statusText} : std::vector<Text>{});
     }
@@ -83,24 +83,72 @@ TEST(ResultsBrowser, NewWindowOpensTheRequestedWebAddressElseTheStatusText) {
         SCOPED_TRACE(row.statusText + " | " + row.requested);
         FakeApp app;
         onBrowserStatusText(app.context, row.statusText);
-        onBrowserNewWindow(app.context, row.requested);
+        onBrowserNewWindow(app.context, row.requested, true);
         EXPECT_EQ(app.desktop.navigations, row.navigations);
         EXPECT_EQ(app.context.texts.lastStatusText, row.statusText);
     }
 }
 
-TEST(ResultsBrowser, EveryCompletedNavigationRestoresTheNormalPicture) {
+// A script that opens windows on its own (each load opening the next) gets nothing; what the user
+// asked for opens as a navigation of the page, which the results view counts with the one that
+// showed the page.
+TEST(ResultsBrowser, OnlyAWindowTheUserAskedForOpensAndItIsThePagesNavigation) {
+    const struct {
+        Text requested;
+        bool byUser;
+        std::vector<Text> navigations;
+    } rows[] = {
+        {"http://a.test/new", true, {"http://a.test/new"}},
+        {"", true, {"http://a.test/hovered"}},
+        {"http://a.test/new", false, {}},
+        {"", false, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.requested + (row.byUser ? " by the user" : " by a script"));
+        FakeApp app;
+        onBrowserStatusText(app.context, "http://a.test/hovered");
+        onBrowserNewWindow(app.context, row.requested, row.byUser);
+        EXPECT_EQ(app.desktop.navigations, row.navigations);
+        EXPECT_EQ(app.desktop.navigationOrigins,
+                  std::vector<NavigationOrigin>(row.navigations.size(), NavigationOrigin::page));
+    }
+}
+
+// The frames of a page complete navigations at whatever rate the page likes: the normal picture
+// is downloaded when the button was last given another (the busy picture of a search), once.
+TEST(ResultsBrowser, CompletedNavigationsDownloadTheNormalPictureOncePerChangeOfPicture) {
+    FakeApp app;
+    const Text normal = Text(TestContentBase) + "/sousuo/sousuo2.jpg";
+    const Text busy = Text(TestContentBase) + "/sousuo/sousuo1.jpg";
+    app.fetcher.serve(normal, Bytes{9, 8});
+    app.fetcher.serve(busy, Bytes{7});
+    for (int search = 0; search < 2; ++search) {
+        app.context.pictures.showPicture(Control::searchButton, busy);
+        for (int frame = 0; frame < 5; ++frame) onBrowserNavigateComplete(app.context);
+    }
+    const std::vector<std::string> oneSearch{
+        "fetch " + busy,
+        "write searchButton.10=1 bytes",
+        "fetch " + normal,
+        "write searchButton.10=2 bytes",
+    };
+    std::vector<std::string> twoSearches = oneSearch;
+    twoSearches.insert(twoSearches.end(), oneSearch.begin(), oneSearch.end());
+    EXPECT_EQ(app.log.entries(), twoSearches);
+    EXPECT_EQ(app.window.getBytes(Control::searchButton, prop::picture), (Bytes{9, 8}));
+}
+
+// A failed download leaves the button bare until its next change of picture.
+TEST(ResultsBrowser, AFailedNormalPictureIsAskedForAgainOnlyAfterTheNextBusyPicture) {
     FakeApp app;
     const Text normal = Text(TestContentBase) + "/sousuo/sousuo2.jpg";
     onBrowserNavigateComplete(app.context);  // server not there yet: the empty picture
     app.fetcher.serve(normal, Bytes{9, 8});
-    onBrowserNavigateComplete(app.context);  // a frame of the same page: fetched again
-    EXPECT_EQ(app.log.entries(), (std::vector<std::string>{
-                                     "fetch " + normal,
-                                     "write searchButton.10=0 bytes",
-                                     "fetch " + normal,
-                                     "write searchButton.10=2 bytes",
-                                 }));
+    onBrowserNavigateComplete(app.context);
+    EXPECT_EQ(app.log.matching("fetch ").size(), 1u);
+    app.context.pictures.showPicture(Control::searchButton, Text(TestContentBase) + "/busy.jpg");
+    onBrowserNavigateComplete(app.context);
+    EXPECT_EQ(app.log.matching("fetch " + normal).size(), 2u);
     EXPECT_EQ(app.window.getBytes(Control::searchButton, prop::picture), (Bytes{9, 8}));
 }
 

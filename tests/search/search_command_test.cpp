@@ -85,27 +85,5 @@ TEST_F(SearchCommand, DeadServerAndUnconvertibleQueryStillSearch) {
     EXPECT_EQ(app.desktop.navigations, (std::vector<Text>{TestSearchPrefix}));
 }
 
-TEST_F(SearchCommand, OnlyKeyCode13Searches) {
-    type("abc");
-    struct Key {
-        int code;
-        int modifiers;
-        bool searches;
-    };
-    const Key keys[] = {{13, 0, true},  {13, 1, true},   {13, 2, true},  {13, 4, true},
-                        {10, 0, false}, {9, 0, false},   {65, 0, false}, {108, 0, false},
-                        {0, 0, false},  {-13, 0, false}, {269, 0, false}};
-    for (const Key& key : keys) {
-        app_.log.clear();
-        app_.desktop.navigations.clear();
-        onQueryKeyDown(app_.context, key.code, key.modifiers);
-        EXPECT_EQ(app_.desktop.navigations.size(), key.searches ? 1u : 0u)
-            << "key " << key.code << " modifiers " << key.modifiers;
-        if (!key.searches) {
-            EXPECT_TRUE(app_.log.entries().empty()) << "key " << key.code;
-        }
-    }
-}
-
 }  // namespace
 }  // namespace sousuo

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/charset.h"
-#include "core/picture_download_thread.h"
 #include "fake_window.h"
 #include "gated_fetcher.h"
+#include "remote/picture_download_thread.h"
 #include "search/results_browser.h"
 #include "search/search_command.h"
 #include "wait_for.h"

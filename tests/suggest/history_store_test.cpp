@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "placement/file_contents.h"
+#include "core/file_contents.h"
 #include "suggest/settings_file.h"
 #include "suggest/state_folder.h"
 #include "temp_folder.h"

@@ -2,12 +2,13 @@
 
 namespace sousuo::testing {
 
-void FakeDesktop::navigateBrowser(const Text& address) {
+void FakeDesktop::navigateBrowser(const Text& address, NavigationOrigin origin) {
     {
         const std::lock_guard lock(mutex_);
         navigations.push_back(address);
+        navigationOrigins.push_back(origin);
     }
-    log_.add("navigate " + address);
+    log_.add((origin == NavigationOrigin::page ? "navigate for the page " : "navigate ") + address);
 }
 
 bool FakeDesktop::createTipWindow(bool balloon) {

@@ -1,6 +1,8 @@
 #include "fake_window.h"
 
-#include <algorithm>
+#include <functional>
+#include <string>
+#include <string_view>
 
 namespace sousuo::testing {
 
@@ -49,16 +51,18 @@ std::string key(Control control, int index) {
 
 }  // namespace
 
-FakeWindow::FakeWindow(EventLog& log) : log_(log) {
-    // The layout's places and sizes, with the window centred on a 1280 x 1024 screen.
-    values_[{Control::mainWindow, prop::left}] = std::int32_t{412};
-    values_[{Control::mainWindow, prop::top}] = std::int32_t{495};
-    values_[{Control::mainWindow, prop::width}] = std::int32_t{455};
-    values_[{Control::mainWindow, prop::height}] = std::int32_t{33};
-    values_[{Control::mainWindow, prop::caption}] = Text("1.0");
-    values_[{Control::queryEdit, prop::text}] = Text();
-    std::intptr_t handle = 0x100;
-    for (Control control : AllControls) handles_[control] = handle++;
+FakeWindow::FakeWindow(EventLog& log)
+    : log_(log),
+      model_({.onWindowThread = [] { return true; },
+              .runOnWindowThread =
+                  [this](const std::function<void()>& work) {
+                      const std::lock_guard lock(mutex_);
+                      work();
+                  }},
+             [this](std::string_view message) { log_.add("fatal " + std::string(message)); }) {
+    // The window centred on a 1280 x 1024 screen.
+    native_.place = {412, 495};
+    model_.bind(native_);
 }
 
 PropertyValue FakeWindow::readProperty(Control control, int index) {
@@ -67,43 +71,27 @@ PropertyValue FakeWindow::readProperty(Control control, int index) {
 }
 
 void FakeWindow::writeProperty(Control control, int index, const PropertyValue& value) {
-    PropertyValue stored = value;
-    if (auto* number = std::get_if<std::int32_t>(&stored)) {
-        if (index == prop::left || index == prop::top) *number = clampPosition(*number);
-        if (index == prop::width || index == prop::height) *number = clampSize(*number);
-        if (index == prop::displayMode && control != Control::mainWindow) {
-            *number = clampDisplayMode(*number);
-        }
-    }
-    // Stored before it is logged: a test that waits on the log from another thread then reads the
-    // value that was written.
-    const std::string entry = "write " + key(control, index) + "=" + describe(stored);
-    set(control, index, std::move(stored));
-    log_.add(entry);
+    set(control, index, value);
+    // Written before it is logged: a test that waits on the log from another thread then reads
+    // the value that was written.
+    log_.add("write " + key(control, index) + "=" + describe(get(control, index)));
 }
 
-std::intptr_t FakeWindow::windowHandleOf(Control control) {
-    const std::lock_guard lock(mutex_);
-    return handles_[control];
-}
+std::intptr_t FakeWindow::windowHandleOf(Control control) { return model_.windowHandleOf(control); }
 
 std::intptr_t FakeWindow::sendMessageTo(Control control, std::uint32_t message, std::intptr_t first,
                                         std::intptr_t second) {
     log_.add("message " + std::string(controlName(control)) + " " + std::to_string(message) + " " +
              std::to_string(first) + " " + std::to_string(second));
-    return 0;
+    return model_.sendMessageTo(control, message, first, second);
 }
 
 void FakeWindow::set(Control control, int index, PropertyValue value) {
-    const std::lock_guard lock(mutex_);
-    values_[{control, index}] = std::move(value);
+    model_.writeProperty(control, index, value);
 }
 
 PropertyValue FakeWindow::get(Control control, int index) const {
-    const std::lock_guard lock(mutex_);
-    const auto found = values_.find({control, index});
-    if (found == values_.end()) return std::int32_t{0};
-    return found->second;
+    return model_.readProperty(control, index);
 }
 
 std::int32_t FakeWindow::getInt(Control control, int index) const {
@@ -120,7 +108,7 @@ Bytes FakeWindow::getBytes(Control control, int index) const {
 
 void FakeWindow::setHandle(Control control, std::intptr_t handle) {
     const std::lock_guard lock(mutex_);
-    handles_[control] = handle;
+    native_.handles[control] = handle;
 }
 
 }  // namespace sousuo::testing

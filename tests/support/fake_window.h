@@ -9,11 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "core/app_context.h"
+#include "app/window_model.h"
 #include "core/desktop.h"
 #include "core/fetcher.h"
 #include "core/picture_downloads.h"
 #include "core/window_access.h"
+#include "fake_native_window.h"
+#include "program/app_context.h"
 
 namespace sousuo::testing {
 
@@ -33,8 +35,10 @@ private:
     std::vector<std::string> entries_;
 };
 
-/// A window that keeps its properties in memory, clamps as the real one does, and logs each call
-/// as "write <control>.<index>=<value>", "read <control>.<index>", "message <control> <msg>".
+/// The program's window model over a fake platform window (fake_native_window.h), so that the
+/// property rules are the real ones. Every call runs at once on the calling thread, one at a time,
+/// as if on the window thread. Logs "write <control>.<index>=<value as it reads back>",
+/// "read <control>.<index>", "message <control> <msg> <first> <second>" and "fatal <message>".
 /// Pictures are logged as "write searchButton.10=<n> bytes".
 class FakeWindow : public WindowAccess {
 public:
@@ -46,7 +50,7 @@ public:
     std::intptr_t sendMessageTo(Control control, std::uint32_t message, std::intptr_t first,
                                 std::intptr_t second) override;
 
-    /// Direct access for tests (not logged).
+    /// Direct access for tests (not logged), through the model.
     void set(Control control, int index, PropertyValue value);
     PropertyValue get(Control control, int index) const;
     std::int32_t getInt(Control control, int index) const;
@@ -58,18 +62,20 @@ public:
 
 private:
     EventLog& log_;
-    mutable std::mutex mutex_;
-    std::map<std::pair<Control, int>, PropertyValue> values_;
-    std::map<Control, std::intptr_t> handles_;
+    std::mutex mutex_;  // held while a call runs "on the window thread"
+    FakeNativeWindow native_;
+    mutable WindowModel model_;  // a read through it changes nothing
 };
 
-/// Desktop double: logs "navigate <address>", "tip-window balloon=<0|1>", "tip <handle> <text>",
-/// "message-box <title>|<text>", "open <uri>", "end <code>".
+/// Desktop double: logs "navigate <address>" ("navigate for the page <address>"),
+/// "prepare-browser", "tip-window balloon=<0|1>", "tip <handle> <text>", "message-box
+/// <title>|<text>", "open <uri>", "end <code>".
 class FakeDesktop : public Desktop {
 public:
     explicit FakeDesktop(EventLog& log) : log_(log) {}
 
-    void navigateBrowser(const Text& address) override;
+    void navigateBrowser(const Text& address, NavigationOrigin origin) override;
+    void prepareBrowser() override { log_.add("prepare-browser"); }
     bool createTipWindow(bool balloon) override;
     void addTipTool(std::intptr_t controlHandle, const Text& text, bool centred) override;
     void showMessageBox(const Text& text, const Text& title) override;
@@ -87,6 +93,7 @@ public:
     /// No work area unless a test gives them: the expanded window is then never moved.
     std::vector<ScreenRect> usableAreas;
     std::vector<Text> navigations;
+    std::vector<NavigationOrigin> navigationOrigins;
     std::vector<std::string> openedUris;
     std::vector<int> endCodes;
 
@@ -115,7 +122,9 @@ class FakePictureDownloads : public PictureDownloads {
 public:
     FakePictureDownloads(Fetcher& fetcher, WindowAccess& window)
         : fetcher_(fetcher), window_(window) {}
-    void showPicture(Control control, const Text& address) override {
+
+protected:
+    void requestPicture(Control control, const Text& address) override {
         writeBytes(window_, control, prop::picture, fetcher_.fetch(address));
     }
 

@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <string>
 
+#include "core/fetch_limits.h"
 #include "temp_folder.h"
-#include "transport/fetch_limits.h"
 
 namespace sousuo {
 namespace {

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "core/fetch_limits.h"
 #include "row_name.h"
 #include "test_http_server.h"
-#include "transport/fetch_limits.h"
 
 namespace sousuo {
 namespace {

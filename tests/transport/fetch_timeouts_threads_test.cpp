@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "core/fetch_limits.h"
 #include "test_http_server.h"
-#include "transport/fetch_limits.h"
 #include "transport/fetch_remote_file.h"
 
 namespace sousuo {

@@ -14,6 +14,18 @@ bool contains(const std::string& html, const std::string& part) {
     return html.find(part) != std::string::npos;
 }
 
+// The page stands for the failed navigation: the query it carries, not the field's text now.
+TEST(ResultsNotice, AFailedSearchAddressShowsItsOwnQuery) {
+    const std::string prefix = "https://search.test/s?ie=utf-8&word=";
+    const std::string search =
+        noticeForAddress(ResultsNotice::unreachable, prefix + "%E4%BD%A0%3Cb%3E&pn=10", prefix);
+    EXPECT_TRUE(contains(search, "搜索内容"));
+    EXPECT_TRUE(contains(search, "你&lt;b&gt;"));
+    const std::string other =
+        noticeForAddress(ResultsNotice::unreachable, "https://other.test/?word=x", prefix);
+    EXPECT_FALSE(contains(other, "搜索内容"));
+}
+
 TEST(ResultsNotice, EscapesTheFiveHtmlCharacters) {
     EXPECT_EQ(escapeHtml("<a href=\"x\">Tom & 'Jerry'</a>"),
               "&lt;a href=&quot;x&quot;&gt;Tom &amp; &#39;Jerry&#39;&lt;/a&gt;");

@@ -38,7 +38,7 @@ TEST(ViewRecovery, AnswersEachEndOfOneNavigation) {
     };
     for (const auto& c : cases) {
         ViewRecovery recovery;
-        recovery.navigationStarted();
+        recovery.navigationStarted(NavigationOrigin::user);
         std::vector<Step> steps;
         for (const Ended& end : c.ends)
             steps.push_back(recovery.processEnded(end.crashed, end.haveAddress));
@@ -51,7 +51,7 @@ TEST(ViewRecovery, AnswersEachEndOfOneNavigation) {
 TEST(ViewRecovery, AHelperThatDiesAfterEveryNoticeIsStartedAtMostMaxRestartsTimes) {
     ViewRecovery recovery;
     for (int navigation = 0; navigation < 2; ++navigation) {
-        recovery.navigationStarted();
+        recovery.navigationStarted(NavigationOrigin::user);
         int restarts = 0;
         for (int death = 0; death < 100; ++death) {
             if (recovery.processEnded(true, true) == Step::stay) break;
@@ -63,16 +63,35 @@ TEST(ViewRecovery, AHelperThatDiesAfterEveryNoticeIsStartedAtMostMaxRestartsTime
 
 TEST(ViewRecovery, AHungNavigationIsRetriedOnceAndCountsAsARestart) {
     ViewRecovery recovery;
-    recovery.navigationStarted();
+    recovery.navigationStarted(NavigationOrigin::user);
     EXPECT_TRUE(recovery.mayRetryHung());
     EXPECT_FALSE(recovery.mayRetryHung());
     EXPECT_EQ(recovery.processEnded(true, true), Step::showNotice);  // the reload was the retry
     EXPECT_EQ(recovery.processEnded(true, true), Step::showNotice);
     EXPECT_EQ(recovery.processEnded(true, true), Step::stay);
 
-    recovery.navigationStarted();
+    recovery.navigationStarted(NavigationOrigin::user);
     for (int i = 0; i < ViewRecovery::MaxRestarts; ++i) recovery.processEnded(false, true);
     EXPECT_FALSE(recovery.mayRetryHung());  // no restarts left
+}
+
+// A page whose every load asks for a new window of itself, and dies or hangs: its requests go on
+// with the count of the search that showed it, so the view still gives up.
+TEST(ViewRecovery, APagesNewWindowsGoOnWithTheCountOfItsNavigation) {
+    ViewRecovery recovery;
+    recovery.navigationStarted(NavigationOrigin::user);
+    int restarts = 0;
+    for (int load = 0; load < 100; ++load) {
+        recovery.navigationStarted(NavigationOrigin::page);
+        if (recovery.processEnded(true, true) == Step::stay) break;
+        ++restarts;
+    }
+    EXPECT_EQ(restarts, ViewRecovery::MaxRestarts);
+    recovery.navigationStarted(NavigationOrigin::page);
+    EXPECT_FALSE(recovery.mayRetryHung());
+    // The user's next search starts afresh.
+    recovery.navigationStarted(NavigationOrigin::user);
+    EXPECT_EQ(recovery.processEnded(true, true), Step::reopen);
 }
 
 }  // namespace

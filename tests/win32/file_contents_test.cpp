@@ -1,12 +1,12 @@
 // Whole-file replacement on Windows: all of the new contents or the old file untouched, with the
 // file's attributes kept, and nothing left beside it.
 
-#include "placement/file_contents.h"
+#include "core/file_contents.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "placement/file_attributes.h"
+#include "core/file_attributes.h"
 #include "temp_folder.h"
 #include "win32/wide_text.h"
 

@@ -7,8 +7,8 @@
 #include <chrono>
 #include <string>
 
+#include "core/fetch_limits.h"
 #include "test_http_server.h"
-#include "transport/fetch_limits.h"
 
 namespace sousuo::win32 {
 namespace {

@@ -8,18 +8,45 @@
 #include <string_view>
 
 #include "core/web_address.h"
+#include "view/load_watch.h"
 
 namespace sousuo::gtk {
 namespace {
 
+// The script world of the view's own: the page's scripts cannot see what runs there.
+constexpr const char* OwnWorld = "sousuo";
+
 // What is kept for one view, owned by the view.
 struct ViewState {
     WebViewEvents events;
+    WebKitWebView* view = nullptr;
     // The address of the program's latest own navigation, which passes the page filter once.
     std::string programAddress;
 
+    // Whether the web process answers: as the engine says, and as the load watch finds.
+    LoadWatch watch;
+    guint watchTimer = 0;  // ticks while a load is watched
+    bool engineResponsive = true;
+    bool toldResponsive = true;  // what the window was last told
+
+    ViewState(WebViewEvents viewEvents, WebKitWebView* webView)
+        : events(std::move(viewEvents)), view(webView) {}
+    ViewState(const ViewState&) = delete;
+    ViewState& operator=(const ViewState&) = delete;
+    ~ViewState() {
+        if (watchTimer != 0) g_source_remove(watchTimer);
+    }
+
     void tell(ViewMessageKind kind, const char* text = "") const {
         events({kind, text ? text : "", {}});
+    }
+
+    // Tells the window when the process's answering has changed.
+    void tellResponsiveness() {
+        const bool responsive = engineResponsive && !watch.stalled();
+        if (responsive == toldResponsive) return;
+        toldResponsive = responsive;
+        tell(ViewMessageKind::responsiveness, responsive ? "1" : "0");
     }
 };
 
@@ -124,14 +151,70 @@ GtkWidget* onCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer sta
     // The address the window would have opened: the link followed, by the mouse or the keyboard.
     WebKitURIRequest* request = action ? webkit_navigation_action_get_request(action) : nullptr;
     const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
-    static_cast<const ViewState*>(state)->tell(ViewMessageKind::newWindow, uri);
+    const bool byUser = action && webkit_navigation_action_is_user_gesture(action);
+    static_cast<const ViewState*>(state)->events(
+        {ViewMessageKind::newWindow, uri ? uri : "", byUser ? "1" : "0"});
     return nullptr;  // no second window, ever
 }
 
-void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer state) {
+LoadWatch::Clock::time_point now() { return LoadWatch::Clock::now(); }
+
+// A sign of life from the web process.
+void progressed(ViewState& state) {
+    if (state.watch.progressed(now())) state.tellResponsiveness();
+}
+
+void onPingAnswered(GObject* view, GAsyncResult* result, gpointer data) {
+    // Any reply counts, an error included: the process (or the engine, for a process that has
+    // ended) has dealt with the question.
+    GError* error = nullptr;
+    if (JSCValue* value =
+            webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error)) {
+        g_object_unref(value);
+    }
+    if (error) g_error_free(error);
+    auto& state = *static_cast<ViewState*>(data);
+    if (state.watch.answered(now())) state.tellResponsiveness();
+}
+
+gboolean onWatchTick(gpointer data) {
+    auto& state = *static_cast<ViewState*>(data);
+    if (!state.watch.watching()) {
+        state.watchTimer = 0;
+        return G_SOURCE_REMOVE;
+    }
+    switch (state.watch.check(now())) {
+        case LoadWatch::Step::ping:
+            // The question goes to the process that shows the view; the view outlives it (the
+            // engine holds the view until the answer), and so does its state.
+            webkit_web_view_evaluate_javascript(state.view, "0", -1, OwnWorld, nullptr, nullptr,
+                                                onPingAnswered, &state);
+            break;
+        case LoadWatch::Step::stalled:
+            state.tellResponsiveness();
+            break;
+        case LoadWatch::Step::none:
+            break;
+    }
+    return G_SOURCE_CONTINUE;
+}
+
+void watchLoad(ViewState& state) {
+    state.watch.loadStarted(now());
+    if (state.watchTimer == 0) state.watchTimer = g_timeout_add(1000, onWatchTick, &state);
+}
+
+void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+    auto& state = *static_cast<ViewState*>(data);
+    if (event == WEBKIT_LOAD_STARTED) watchLoad(state);
+    progressed(state);
+    if (event == WEBKIT_LOAD_FINISHED) state.watch.loadEnded();
     if (event != WEBKIT_LOAD_COMMITTED) return;
-    static_cast<const ViewState*>(state)->tell(ViewMessageKind::committed,
-                                               webkit_web_view_get_uri(view));
+    state.tell(ViewMessageKind::committed, webkit_web_view_get_uri(view));
+}
+
+void onLoadProgress(WebKitWebView*, GParamSpec*, gpointer state) {
+    progressed(*static_cast<ViewState*>(state));
 }
 
 // Failures that the program or the view caused itself (a new navigation, a refused response or
@@ -160,16 +243,19 @@ gboolean onTlsFailure(WebKitWebView*, gchar* uri, GTlsCertificate*, GTlsCertific
 }
 
 void onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
-                            gpointer state) {
-    static_cast<const ViewState*>(state)->tell(
-        ViewMessageKind::webProcessEnded,
-        reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API ? "0" : "1");
+                            gpointer data) {
+    auto& state = *static_cast<ViewState*>(data);
+    // The window takes a process's end as the end of its not answering too.
+    state.watch.loadEnded();
+    state.toldResponsive = true;
+    state.tell(ViewMessageKind::webProcessEnded,
+               reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API ? "0" : "1");
 }
 
-void onResponsiveChanged(WebKitWebView* view, GParamSpec*, gpointer state) {
-    static_cast<const ViewState*>(state)->tell(
-        ViewMessageKind::responsiveness,
-        webkit_web_view_get_is_web_process_responsive(view) ? "1" : "0");
+void onResponsiveChanged(WebKitWebView* view, GParamSpec*, gpointer data) {
+    auto& state = *static_cast<ViewState*>(data);
+    state.engineResponsive = webkit_web_view_get_is_web_process_responsive(view);
+    state.tellResponsiveness();
 }
 
 // Whether bubblewrap can make the namespaces of the engine's sandbox here; why not otherwise.
@@ -228,26 +314,27 @@ void configureContext() {
 // document, in a script world of the view's own: the page's scripts cannot see its channel, so a
 // page cannot report frames that are not there. (The engine tells the view only of the page's own
 // navigations.)
-constexpr const char* FrameWorld = "sousuo";
 constexpr const char* FrameChannel = "sousuoFrameCommitted";
 constexpr const char* FrameScript =
     "if (window !== window.top) window.webkit.messageHandlers.sousuoFrameCommitted.postMessage(0);";
 
-void onFrameMessage(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer state) {
-    static_cast<const ViewState*>(state)->tell(ViewMessageKind::frameCommitted);
+void onFrameMessage(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer data) {
+    auto& state = *static_cast<ViewState*>(data);
+    progressed(state);
+    state.tell(ViewMessageKind::frameCommitted);
 }
 
 void reportFrames(WebKitWebView* view, gpointer state) {
     WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
     if (!webkit_user_content_manager_register_script_message_handler_in_world(content, FrameChannel,
-                                                                              FrameWorld)) {
+                                                                              OwnWorld)) {
         return;
     }
     g_signal_connect(content, (std::string("script-message-received::") + FrameChannel).c_str(),
                      G_CALLBACK(onFrameMessage), state);
     WebKitUserScript* script = webkit_user_script_new_for_world(
         FrameScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, FrameWorld, nullptr, nullptr);
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, OwnWorld, nullptr, nullptr);
     webkit_user_content_manager_add_script(content, script);
     webkit_user_script_unref(script);
 }
@@ -267,12 +354,13 @@ GtkWidget* newWebView(WebViewEvents events) {
     WebKitWebView* view = WEBKIT_WEB_VIEW(widget);
     configure(view);
     // The state lives as long as the view, and so as long as every signal that reports to it.
-    auto* data = new ViewState{std::move(events), {}};
+    auto* data = new ViewState(std::move(events), view);
     g_object_set_data_full(G_OBJECT(view), "sousuo-view-state", data,
                            [](gpointer state) { delete static_cast<ViewState*>(state); });
     g_signal_connect(view, "mouse-target-changed", G_CALLBACK(onMouseTarget), data);
     g_signal_connect(view, "create", G_CALLBACK(onCreate), data);
     g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), data);
+    g_signal_connect(view, "notify::estimated-load-progress", G_CALLBACK(onLoadProgress), data);
     reportFrames(view, data);
     g_signal_connect(view, "load-failed", G_CALLBACK(onLoadFailed), data);
     g_signal_connect(view, "load-failed-with-tls-errors", G_CALLBACK(onTlsFailure), data);
@@ -289,15 +377,23 @@ GtkWidget* newWebView(WebViewEvents events) {
     return widget;
 }
 
+// The watch starts with the program's request: a process that stopped before the load told of
+// its start is watched too.
 void loadUri(GtkWidget* widget, const char* uri) {
     WebKitWebView* view = WEBKIT_WEB_VIEW(widget);
-    if (ViewState* state = stateOf(view)) state->programAddress = uri;
+    if (ViewState* state = stateOf(view)) {
+        state->programAddress = uri;
+        watchLoad(*state);
+    }
     webkit_web_view_load_uri(view, uri);
 }
 
 void loadPage(GtkWidget* widget, const char* html, const char* address) {
     WebKitWebView* view = WEBKIT_WEB_VIEW(widget);
-    if (ViewState* state = stateOf(view)) state->programAddress = address;
+    if (ViewState* state = stateOf(view)) {
+        state->programAddress = address;
+        watchLoad(*state);
+    }
     webkit_web_view_load_alternate_html(view, html, address, address);
 }
 

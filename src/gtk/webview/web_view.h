@@ -12,7 +12,9 @@
 // name not resolved, refused, TLS refused); navigations that the program or the view itself
 // stopped are not reported, and the view shows nothing of its own for it. webProcessEnded says
 // "1" when the web process died on its own, "0" when endWebProcess ended it; the view then shows
-// nothing until the next load.
+// nothing until the next load. responsiveness says whether the web process answers, as the engine
+// finds when it sends the process input, and as the view finds while a load is under way
+// (view/load_watch.h): a load without progress whose process does not answer stops answering.
 
 #include <gtk/gtk.h>
 

@@ -38,8 +38,12 @@ void runStatusText(const BrowserHandlers& handlers, const BrowserEventArguments&
     if (handlers.statusText) handlers.statusText(arguments.text);
 }
 
+// NewWindow2 carries no flags. The engines that raise it without NewWindow3 predate scripts'
+// windows being told apart; those that tell them apart hold a script's own windows back with the
+// pop-up manager turned on for the process, before any event. So it counts as the user's.
 void runNewWindow(const BrowserHandlers& handlers, const BrowserEventArguments& arguments) {
-    if (handlers.newWindow) handlers.newWindow(arguments.text);
+    const bool byUser = !arguments.flags || (*arguments.flags & NewWindowStartedByUser) != 0;
+    if (handlers.newWindow) handlers.newWindow(arguments.text, byUser);
 }
 
 void runNavigateComplete(const BrowserHandlers& handlers, const BrowserEventArguments&) {
@@ -58,13 +62,13 @@ void runNavigateComplete(const BrowserHandlers& handlers, const BrowserEventArgu
 // NewWindow2; the older event carries no address.
 // clang-format off
 constexpr std::array<EventEntry, 7> Events{{
-    {browser_event::StatusTextChange,  {.text = 0},                                  noAnswer,          runStatusText},
-    {browser_event::BeforeNavigate2,   {.text = 5, .cancel = 0},                     screenNavigation,  runNothing},
-    {browser_event::NewWindow2,        {.newWindowSlot = 1, .cancel = 0},            refuseNewWindow,   runNewWindow},
-    {browser_event::NavigateComplete2, {.text = 0},                                  noAnswer,          runNavigateComplete},
-    {browser_event::FileDownload,      {.cancel = 0, .activeDocument = 1},           refuseDownload,    runNothing},
-    {browser_event::NavigateError,     {.text = 3},                                  noAnswer,          runNavigateComplete},
-    {browser_event::NewWindow3,        {.text = 0, .newWindowSlot = 4, .cancel = 3}, refuseNewWindow,   runNewWindow},
+    {browser_event::StatusTextChange,  {.text = 0},                                              noAnswer,         runStatusText},
+    {browser_event::BeforeNavigate2,   {.text = 5, .cancel = 0},                                 screenNavigation, runNothing},
+    {browser_event::NewWindow2,        {.newWindowSlot = 1, .cancel = 0},                        refuseNewWindow,  runNewWindow},
+    {browser_event::NavigateComplete2, {.text = 0},                                              noAnswer,         runNavigateComplete},
+    {browser_event::FileDownload,      {.cancel = 0, .activeDocument = 1},                       refuseDownload,   runNothing},
+    {browser_event::NavigateError,     {.text = 3},                                              noAnswer,         runNavigateComplete},
+    {browser_event::NewWindow3,        {.text = 0, .newWindowSlot = 4, .cancel = 3, .flags = 2}, refuseNewWindow,  runNewWindow},
 }};
 // clang-format on
 

@@ -5,6 +5,7 @@
 // unpacks the control's arguments.
 
 #include <functional>
+#include <optional>
 #include <string_view>
 
 namespace sousuo::win32 {
@@ -20,13 +21,18 @@ inline constexpr long NavigateError = 271;
 inline constexpr long NewWindow3 = 273;
 }  // namespace browser_event
 
+/// The flag of NewWindow3 that says the user's click or key started the request (the control's
+/// NWMF_USERINITED).
+inline constexpr long NewWindowStartedByUser = 0x2;
+
 /// The program's side of the handled events. Any may be empty.
 struct BrowserHandlers {
     /// The control's new status text (the hovered link's address, a loading message, or "").
     std::function<void(std::wstring_view statusText)> statusText;
     /// A page asked for a new window; it has been refused already. The address is the one the
-    /// request carries, or "" when the control gives none.
-    std::function<void(std::wstring_view address)> newWindow;
+    /// request carries, or "" when the control gives none; byUser when the user's click or key
+    /// started it.
+    std::function<void(std::wstring_view address, bool byUser)> newWindow;
     /// A navigation completed (a page, one of its frames, or the error page of a failure).
     std::function<void()> navigateComplete;
 };
@@ -39,12 +45,15 @@ struct BrowserEventLayout {
     int newWindowSlot = NoArgument;   ///< the slot for the new window's automation object
     int cancel = NoArgument;          ///< the cancel flag
     int activeDocument = NoArgument;  ///< whether a download is a page the view shows itself
+    int flags = NoArgument;           ///< the new window's flags
 };
 
 /// An event's arguments, as far as the program reads them.
 struct BrowserEventArguments {
     std::wstring_view text;
     bool activeDocument = false;
+    /// The new window's flags, when the event carries them.
+    std::optional<long> flags = std::nullopt;
 };
 
 /// What the host writes into an event's out-arguments before the handler runs.

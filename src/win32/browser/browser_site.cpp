@@ -2,6 +2,7 @@
 
 #include <exdispid.h>
 #include <mshtmdid.h>
+#include <shobjidl.h>
 
 #include <new>
 #include <string_view>
@@ -16,6 +17,7 @@ static_assert(browser_event::NavigateError == DISPID_NAVIGATEERROR);
 static_assert(browser_event::BeforeNavigate2 == DISPID_BEFORENAVIGATE2);
 static_assert(browser_event::FileDownload == DISPID_FILEDOWNLOAD);
 static_assert(browser_event::NewWindow3 == DISPID_NEWWINDOW3);
+static_assert(NewWindowStartedByUser == NWMF_USERINITED);
 static_assert(DownloadControl == (DLCTL_DLIMAGES | DLCTL_VIDEOS | DLCTL_BGSOUNDS | DLCTL_NO_JAVA |
                                   DLCTL_NO_RUNACTIVEXCTLS | DLCTL_NO_DLACTIVEXCTLS |
                                   DLCTL_NO_BEHAVIORS | DLCTL_SILENT));
@@ -54,6 +56,14 @@ bool isTrue(const VARIANT& argument) {
         return *V_BOOLREF(value) != VARIANT_FALSE;
     }
     return false;
+}
+
+// A number: a 32-bit integer, or a reference to one; 0 for anything else.
+long numberOf(const VARIANT& argument) {
+    const VARIANT* value = resolved(argument);
+    if (V_VT(value) == VT_I4) return V_I4(value);
+    if (V_VT(value) == (VT_BYREF | VT_I4) && V_I4REF(value) != nullptr) return *V_I4REF(value);
+    return 0;
 }
 
 }  // namespace
@@ -242,6 +252,9 @@ HRESULT BrowserSite::Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* param
     if (const VARIANT* text = argumentAt(*parameters, layout.text)) arguments.text = textOf(*text);
     if (const VARIANT* active = argumentAt(*parameters, layout.activeDocument)) {
         arguments.activeDocument = isTrue(*active);
+    }
+    if (const VARIANT* flags = argumentAt(*parameters, layout.flags)) {
+        arguments.flags = numberOf(*flags);
     }
     answer(member, *parameters, arguments);
     // The handlers get a copy of what they keep: the site's handlers stay put even if one of them

@@ -11,7 +11,8 @@
 namespace sousuo::win32 {
 namespace {
 
-// Records every handler call as "status:<text>", "newWindow:<address>" or "complete".
+// Records every handler call as "status:<text>", "newWindow:<address>" (a window the user asked
+// for), "scriptWindow:<address>" or "complete".
 struct Recorder {
     std::vector<std::string> calls;
 
@@ -22,8 +23,8 @@ struct Recorder {
             .statusText =
                 [this](std::wstring_view text) { calls.push_back("status:" + narrowed(text)); },
             .newWindow =
-                [this](std::wstring_view address) {
-                    calls.push_back("newWindow:" + narrowed(address));
+                [this](std::wstring_view address, bool byUser) {
+                    calls.push_back((byUser ? "newWindow:" : "scriptWindow:") + narrowed(address));
                 },
             .navigateComplete = [this] { calls.emplace_back("complete"); },
         };
@@ -48,19 +49,26 @@ TEST(BrowserEvents, EachEventRunsItsHandlerWithItsAnswer) {
          false},
         {browser_event::StatusTextChange, {L""}, {"status:"}, true, false, false},
         // Refused and answered with the control itself; the handler then navigates the view,
-        // to the address the request carries when it has one.
+        // to the address the request carries when it has one, when the user asked for it.
         {browser_event::NewWindow3,
-         {L"https://127.0.0.1/new"},
+         {L"https://127.0.0.1/new", false, NewWindowStartedByUser | 0x4},
          {"newWindow:https://127.0.0.1/new"},
          true,
          true,
          true},
         {browser_event::NewWindow3,
-         {L"file:///C:/x"},
+         {L"file:///C:/x", false, NewWindowStartedByUser},
          {"newWindow:file:///C:/x"},
          true,
          true,
          true},
+        {browser_event::NewWindow3,
+         {L"https://127.0.0.1/popup", false, 0x4},
+         {"scriptWindow:https://127.0.0.1/popup"},
+         true,
+         true,
+         true},
+        {browser_event::NewWindow3, {L""}, {"newWindow:"}, true, true, true},  // no flags
         {browser_event::NewWindow2, {L""}, {"newWindow:"}, true, true, true},
         // The address of a completion is not used.
         {browser_event::NavigateComplete2,

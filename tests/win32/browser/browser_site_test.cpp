@@ -24,8 +24,9 @@ struct Recorder {
                     calls.push_back(L"status:" + std::wstring(text));
                 },
             .newWindow =
-                [this](std::wstring_view address) {
-                    calls.push_back(L"newWindow:" + std::wstring(address));
+                [this](std::wstring_view address, bool byUser) {
+                    calls.push_back((byUser ? L"newWindow:" : L"scriptWindow:") +
+                                    std::wstring(address));
                 },
             .navigateComplete = [this] { calls.emplace_back(L"complete"); },
         };
@@ -122,8 +123,14 @@ TEST_F(BrowserSiteTest, NewWindowCarriesItsAddressToTheHandler) {
     V_DISPATCHREF(&window) = &slot;
     EXPECT_EQ(raise(browser_event::NewWindow3, {url, context, flags, flag, window}), S_OK);
     EXPECT_EQ(cancel, VARIANT_TRUE);
+    // The same request from a script on its own.
+    V_I4(&flags) = 0x4;
+    cancel = VARIANT_FALSE;
+    EXPECT_EQ(raise(browser_event::NewWindow3, {url, context, flags, flag, window}), S_OK);
+    EXPECT_EQ(cancel, VARIANT_TRUE);
     EXPECT_EQ(recorder_.calls,
-              std::vector<std::wstring>{L"newWindow:https://127.0.0.1/new?\u9875"});
+              (std::vector<std::wstring>{L"newWindow:https://127.0.0.1/new?\u9875",
+                                         L"scriptWindow:https://127.0.0.1/new?\u9875"}));
     SysFreeString(address);
     SysFreeString(opener);
 }

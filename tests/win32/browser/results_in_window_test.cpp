@@ -49,7 +49,7 @@ TEST_F(ResultsInWindowTest, FirstSearchCreatesTheControlOverItsHost) {
     EXPECT_EQ(GetWindowLongW(host, GWL_EXSTYLE) & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE), 0);
 
     const std::string target = "/baidu?&ie=utf-8&word=%E6%90%9C";
-    desktop_->navigateBrowser(server_.url(target));
+    desktop_->navigateBrowser(server_.url(target), NavigationOrigin::user);
     ASSERT_TRUE(pumpUntil([&] { return count(Event::browserNavigateComplete) > 0; }));
     EXPECT_TRUE(window_->results()->created());
     ASSERT_FALSE(server_.requests().empty());
@@ -64,12 +64,12 @@ TEST_F(ResultsInWindowTest, FirstSearchCreatesTheControlOverItsHost) {
 }
 
 TEST_F(ResultsInWindowTest, WindowGoesWithItsBrowser) {
-    desktop_->navigateBrowser(server_.url("/first"));
+    desktop_->navigateBrowser(server_.url("/first"), NavigationOrigin::user);
     ASSERT_TRUE(pumpUntil([&] { return count(Event::browserNavigateComplete) > 0; }));
     window_->destroy();
     EXPECT_FALSE(window_->alive());
     EXPECT_EQ(window_->results(), nullptr);
-    desktop_->navigateBrowser(server_.url("/after"));  // ignored, no crash
+    desktop_->navigateBrowser(server_.url("/after"), NavigationOrigin::user);  // ignored, no crash
     pumpUntil([] { return true; });
     for (const auto& request : server_.requests()) EXPECT_NE(request.target, "/after");
 }

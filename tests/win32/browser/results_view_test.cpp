@@ -59,7 +59,7 @@ protected:
                                lastStatusText_ = text;
                            },
                        .newWindow =
-                           [this](std::wstring_view address) {
+                           [this](std::wstring_view address, bool) {
                                ++newWindows_;
                                view_->navigate(address.empty() ? lastStatusText_ : address);
                            },

@@ -5,9 +5,9 @@
 #include <system_error>
 #include <vector>
 
-#include "core/picture_download_thread.h"
 #include "fake_window.h"
 #include "gated_fetcher.h"
+#include "remote/picture_download_thread.h"
 #include "wait_for.h"
 
 namespace sousuo {
@@ -123,13 +123,13 @@ TEST_F(PictureDownloadThreadTest, WithoutAThreadTheButtonKeepsItsPictureUntilOne
     pictures->showPicture(Control::searchButton, Busy);  // no thread: nothing happens
     EXPECT_TRUE(log_.entries().empty());
     EXPECT_EQ(window_.getBytes(Control::searchButton, prop::picture), (Bytes{7, 7}));
-    // The next request starts the thread; the forgotten one is not fetched.
-    pictures->showPicture(Control::searchButton, Normal);
+    // The next request starts the thread, and downloads even the picture that never came.
+    pictures->ensurePicture(Control::searchButton, Busy);
     ASSERT_TRUE(logged(1, "write "));
     pictures.reset();
     EXPECT_EQ(tries, 2);
     EXPECT_EQ(log_.entries(),
-              (std::vector<std::string>{"fetch " + Normal, "write searchButton.10=2 bytes"}));
+              (std::vector<std::string>{"fetch " + Busy, "write searchButton.10=1 bytes"}));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // The end command shared by the close button and the forced update.
 
-#include "core/app_context.h"
+#include "program/app_context.h"
 
 namespace sousuo {
 

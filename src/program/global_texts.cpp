@@ -1,4 +1,4 @@
-#include "core/global_texts.h"
+#include "program/global_texts.h"
 
 namespace sousuo {
 

@@ -1,4 +1,4 @@
-#include "placement/file_contents.h"
+#include "core/file_contents.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,9 +13,9 @@
 #include <optional>
 #include <string_view>
 
-#include "core/unique_fd.h"
-#include "placement/opened_file_read.h"
-#include "placement/pending_file.h"
+#include "core/opened_file_read.h"
+#include "core/pending_file.h"
+#include "posix/unique_fd.h"
 
 namespace sousuo {
 namespace {

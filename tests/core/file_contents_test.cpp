@@ -1,7 +1,7 @@
 // The position file as untrusted input: only a small regular file is read, and a save asks
 // whether this user may write the file and never hands on set-user-id or set-group-id.
 
-#include "placement/file_contents.h"
+#include "core/file_contents.h"
 
 #include <grp.h>
 #include <gtest/gtest.h>

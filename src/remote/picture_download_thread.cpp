@@ -1,4 +1,4 @@
-#include "core/picture_download_thread.h"
+#include "remote/picture_download_thread.h"
 
 #include <utility>
 

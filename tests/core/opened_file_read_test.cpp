@@ -1,4 +1,4 @@
-#include "placement/opened_file_read.h"
+#include "core/opened_file_read.h"
 
 #include <gtest/gtest.h>
 

@@ -18,20 +18,21 @@ public:
     PictureDownloadThread(Fetcher& fetcher, WindowAccess& window,
                           ThreadStart startThread = newThread);
 
-    /// Queues the download. A request of the same control that is still waiting is dropped: its
-    /// picture would only have been covered by this one. Nothing after stop(). When the thread
-    /// cannot be started, the waiting requests are forgotten (the controls keep their pictures)
-    /// and the next request tries again. Window thread.
-    void showPicture(Control control, const Text& address) override {
-        worker_.ask(control, address);
-    }
-
     /// Forgets the waiting requests and returns at once, never waiting for the network; a picture
     /// that arrives later is not written. (One already being handed to the window may still
     /// arrive there.) Any thread. Destroying the object stops it and waits for a download in
     /// flight to give up (at most the fetch time-outs); the program never does, it ends the
     /// process after stop().
     void stop() { worker_.stop(); }
+
+protected:
+    /// Queues the download. A request of the same control that is still waiting is dropped: its
+    /// picture would only have been covered by this one. Nothing after stop(). When the thread
+    /// cannot be started, the waiting requests are forgotten (the controls keep their pictures)
+    /// and the next request tries again. Window thread.
+    void requestPicture(Control control, const Text& address) override {
+        if (!worker_.ask(control, address)) forgetAskedPictures();
+    }
 
 private:
     NewestRequestWorker<Control, Text, Bytes> worker_;

@@ -1,4 +1,4 @@
-#include "placement/file_attributes.h"
+#include "core/file_attributes.h"
 
 #include <sys/stat.h>
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "placement/file_contents.h"
+#include "core/file_contents.h"
 
 namespace sousuo {
 

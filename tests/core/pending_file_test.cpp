@@ -1,4 +1,4 @@
-#include "placement/pending_file.h"
+#include "core/pending_file.h"
 
 #include <gtest/gtest.h>
 

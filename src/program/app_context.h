@@ -10,9 +10,9 @@
 #include "core/addresses.h"
 #include "core/desktop.h"
 #include "core/fetcher.h"
-#include "core/global_texts.h"
 #include "core/picture_downloads.h"
 #include "core/window_access.h"
+#include "program/global_texts.h"
 
 namespace sousuo {
 
@@ -63,7 +63,10 @@ struct AppContext {
     /// Told of every search that ran, with its query (the suggestions' history). Window thread.
     /// Empty when nothing listens.
     std::function<void(const Text& query)> searchRan;
-
+    /// Starts the program's own readying for a coming search (its download module loaded) on a
+    /// thread the program owns; the first sign of a coming search takes it, so it runs once.
+    /// Empty: nothing to ready. Window thread.
+    std::function<void()> startWarmUp;
     /// Starts the start-up worker. Empty in tests that do not want one.
     std::function<void()> startStartupWorker;
     /// Opens the downloads of the start-up worker, which ends them by destroying them when it is
