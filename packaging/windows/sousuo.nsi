@@ -45,18 +45,27 @@ SectionEnd
 
 Section "Uninstall"
   SetShellVarContext current
-  Delete "$SMPROGRAMS\sousuo.lnk"
+  ; The program goes first: a sousuo.exe that is still running cannot be removed, and nothing else
+  ; goes without it, so that an installed program always keeps its uninstall entry. The user is
+  ; asked to close it and try again; a cancel (the answer of a silent uninstall) ends the
+  ; uninstaller with error level 2 and leaves everything in place.
+tryProgram:
   ClearErrors
   Delete "$INSTDIR\sousuo.exe"
-  ; A program that is still running stays, and so does the place it will save at its end.
-  IfErrors programStays
+  IfErrors 0 programGone
+  MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+    "sousuo 正在运行，无法卸载。$\r$\n$\r$\n请先关闭 sousuo，然后点“重试”。" \
+    /SD IDCANCEL IDRETRY tryProgram
+  SetErrorLevel 2
+  Abort "sousuo is running: nothing was removed"
+programGone:
+  Delete "$SMPROGRAMS\sousuo.lnk"
   ; The position file where the program keeps it when its own folder is not writable (a hidden
   ; file), with the temporary files of saves that a crash cut short.
   SetFileAttributes "$APPDATA\sousuo\peizhi.ini" NORMAL
   Delete "$APPDATA\sousuo\peizhi.ini"
   Delete "$APPDATA\sousuo\peizhi.ini.tmp*"
   RMDir "$APPDATA\sousuo"
-programStays:
   Delete "$INSTDIR\LICENSE.txt"
   ; The saved position (a hidden file) goes with the program, and so do the temporary files of
   ; saves that a crash cut short, which would keep the folder from going.

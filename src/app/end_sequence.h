@@ -32,7 +32,7 @@ inline constexpr std::string_view WindowNotLoaded = "未载入欲访问窗口组
 inline constexpr std::string_view ControlWindowNotLoaded = "指定窗口尚未载入";
 inline constexpr std::string_view ControlMissing = "指定窗口或窗口组件不存在或尚未载入";
 
-/// The process exit code of a fatal error (-1, seen by the parent as 255).
+/// The exit code of a fatal error (-1; a POSIX parent sees 255, see core/process_exit.h).
 inline constexpr int FatalExitCode = -1;
 
 }  // namespace sousuo

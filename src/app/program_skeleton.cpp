@@ -1,9 +1,9 @@
 #include "app/program_skeleton.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <system_error>
 
+#include "core/process_exit.h"
 #include "core/program_files.h"
 #include "core/window_thread.h"
 #include "remote/startup_content_loader.h"
@@ -19,6 +19,7 @@ ProgramSkeleton::ProgramSkeleton(ProgramToolkit& toolkit, Desktop& desktop, Fetc
 
 void ProgramSkeleton::run(const ProgramStart& start) {
     context_.addresses = start.addresses;
+    context_.packagedContent = start.packagedContent;
     context_.runDirectory = runDirectory();
     context_.userConfigDir = start.userConfigDir;
     if (start.warmUp) {
@@ -56,7 +57,7 @@ void ProgramSkeleton::finish(int exitCode, EndReason reason) {
     std::fflush(stdout);
     std::fflush(stderr);
     // No static destructors run that a still-running start-up worker could touch.
-    std::_Exit(exitCode & 0xFF);
+    exitProcessNow(exitCode);
 }
 
 void ProgramSkeleton::reportFatalError(std::string_view utf8Message) {

@@ -39,6 +39,8 @@ public:
 /// What the start needs beyond the toolkit.
 struct ProgramStart {
     Addresses addresses;
+    /// See AppContext::packagedContent.
+    bool packagedContent = false;
     /// The user's configuration folder (see AppContext::userConfigDir).
     std::string userConfigDir;
     /// What readies the program for its first search off the window thread; run once, at the
@@ -63,8 +65,8 @@ public:
     /// the end with exit code 0. Never returns.
     [[noreturn]] void run(const ProgramStart& start);
     /// The end: the picture downloads forgotten, the warm-up waited for, the end sequence
-    /// (MainWindow destroyed), then the process ends with the exit code (its low eight bits)
-    /// without running static destructors that a still-running start-up worker could touch.
+    /// (MainWindow destroyed), then the process ends with the exit code (exitProcessNow,
+    /// core/process_exit.h).
     [[noreturn]] void finish(int exitCode, EndReason reason = EndReason::normal);
     /// A fatal error: no handler runs any more, the error box shows the message (UTF-8), then the
     /// end with FatalExitCode that keeps the global texts.

@@ -5,13 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/utf8.h"
+
 namespace sousuo {
 
 /// True for a code unit that continues a character (a UTF-8 continuation byte, the low half of
 /// a UTF-16 surrogate pair).
-inline bool continuesCharacter(char unit) {
-    return (static_cast<unsigned char>(unit) & 0xC0) == 0x80;
-}
+inline bool continuesCharacter(char unit) { return isUtf8Continuation(unit); }
 inline bool continuesCharacter(wchar_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 /// The caption with lineBreak after every `count` characters; unchanged when count is not above 0.

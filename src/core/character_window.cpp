@@ -1,15 +1,15 @@
 #include "core/character_window.h"
 
+#include "core/utf8.h"
+
 namespace sousuo {
 namespace {
-
-bool continues(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
 // The byte offset at which the character of that index starts; the text's size past the end.
 std::size_t offsetOfCharacter(std::string_view utf8, std::size_t index) {
     std::size_t seen = 0;
     for (std::size_t at = 0; at < utf8.size(); ++at) {
-        if (continues(utf8[at]) && at > 0) continue;
+        if (isUtf8Continuation(utf8[at]) && at > 0) continue;
         if (seen++ == index) return at;
     }
     return utf8.size();
@@ -20,7 +20,7 @@ std::size_t offsetOfCharacter(std::string_view utf8, std::size_t index) {
 std::string_view characterWindow(std::string_view utf8, std::size_t maxCharacters, KeptPart part) {
     std::size_t count = 0;
     for (std::size_t at = 0; at < utf8.size(); ++at) {
-        if (!continues(utf8[at]) || at == 0) ++count;
+        if (!isUtf8Continuation(utf8[at]) || at == 0) ++count;
     }
     if (count <= maxCharacters) return utf8;
     const std::size_t first = part == KeptPart::middle ? (count - maxCharacters) / 2 : 0;

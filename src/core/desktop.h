@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/controls.h"
 #include "core/text.h"
 
 namespace sousuo {
@@ -18,6 +19,13 @@ struct ScreenRect {
     int width = 0;
     int height = 0;
 };
+
+/// Where a window of the size stands centred in the area: its left and top with the fraction of
+/// the halved difference dropped; the size is the window's.
+constexpr ScreenRect centredIn(const ScreenRect& area, Size size) {
+    return {area.left + (area.width - size.width) / 2, area.top + (area.height - size.height) / 2,
+            size.width, size.height};
+}
 
 /// Adds a monitor's area to a listing in the order Desktop gives them: the primary monitor first.
 inline void addMonitorArea(std::vector<ScreenRect>& areas, const ScreenRect& area, bool primary) {
@@ -57,7 +65,8 @@ public:
     /// and returns when the user has closed it. Text and title are Text. Any thread.
     virtual void showMessageBox(const Text& text, const Text& title) = 0;
 
-    /// Opens a UTF-8 URI with the desktop's default handler, without a shell. Any thread.
+    /// Opens a UTF-8 URI with the desktop's default handler, without a shell, when desktopMayOpen
+    /// (core/web_address.h) lets it through; false otherwise or when it fails. Any thread.
     virtual bool openUri(const std::string& uri) = 0;
 
     /// The monitors' areas in screen pixels, the primary monitor first. Window thread.

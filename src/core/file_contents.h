@@ -5,18 +5,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace sousuo {
 
-/// A file larger than this is not the program's: it is taken for absent and never read.
+/// A file larger than this is not the program's: it is never read, and never written over.
 inline constexpr std::size_t MaxReadFileSize = 64 * 1024;
 
 enum class ReadStatus : std::uint8_t {
     read,     // bytes holds the whole file
-    missing,  // no file at the path, or one larger than MaxReadFileSize
-    failed,   // there is something at the path, but it could not be read as a regular file
+    missing,  // no file at the path
+    failed,   // there is something at the path, but it could not be read as a regular file of
+              // at most MaxReadFileSize bytes
 };
 
 struct FileContents {
@@ -25,12 +27,12 @@ struct FileContents {
 };
 
 /// Opens without blocking (a FIFO at the path is refused, not waited on) and reads only a regular
-/// file. A file larger than maxSize is taken for missing.
+/// file. A file larger than maxSize fails.
 FileContents readFileContents(const std::string& path, std::size_t maxSize = MaxReadFileSize);
 
 /// The steps of a replacement, in order.
 enum class ReplaceStep : std::uint8_t {
-    createTemporary,   // a new file beside the target, with the target's permissions
+    createTemporary,   // a new file beside the target, with its permissions set
     writeTemporary,    // the whole contents into it
     syncTemporary,     // to the disk, then closed
     renameOverTarget,  // the one step that makes the new contents visible
@@ -49,11 +51,16 @@ using ReplaceStepCheck = std::function<bool(ReplaceStep)>;
 
 /// Replaces the file's contents as a whole, or leaves the old file as it was. A target that this
 /// user may not write (a read-only file, another user's file), or that is no regular file, is
-/// refused. A file created here gets the usual permissions (0666 less the umask); a replaced one
-/// keeps its own, less set-user-id and set-group-id.
+/// refused, and then nothing at the path changes, its permissions and attributes included. A
+/// file created here gets the usual permissions (0666 less the umask); a replaced one keeps its
+/// own, less set-user-id and set-group-id. With `attributes`, the new file takes that attribute
+/// word (see file_attributes.h) before it replaces the old one, never through the path; with
+/// FileAccess::ownerOnly, it gets 0600 whether new or replaced.
 /// Once the new contents are in place, the temporary files that killed saves of the same file
 /// left behind are removed. True once the new contents are in place.
 bool replaceFileContents(const std::string& path, std::string_view contents,
-                         const ReplaceStepCheck& check = {}, FileAccess access = FileAccess::usual);
+                         const ReplaceStepCheck& check = {},
+                         std::optional<std::uint32_t> attributes = std::nullopt,
+                         FileAccess access = FileAccess::usual);
 
 }  // namespace sousuo

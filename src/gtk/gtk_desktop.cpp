@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "core/charset.h"
+#include "core/web_address.h"
 #include "core/window_thread.h"
 #include "gtk/gobject_ptr.h"
 #include "gtk/main_window.h"
@@ -127,6 +128,7 @@ void GtkDesktop::showMessageBox(const Text& text, const Text& title) {
 }
 
 bool GtkDesktop::openUri(const std::string& uri) {
+    if (!desktopMayOpen(uri)) return false;
     bool opened = false;
     runOnWindowThread([&] {
         GError* raw = nullptr;

@@ -12,14 +12,11 @@ void IdleRelease::arm() {
     source_ = g_timeout_add_seconds(seconds_, onTimeout, this);
 }
 
-void IdleRelease::cancel() {
-    if (source_ != 0) g_source_remove(source_);
-    source_ = 0;
-}
+void IdleRelease::cancel() { source_.remove(); }
 
 gboolean IdleRelease::onTimeout(gpointer self) {
     auto* release = static_cast<IdleRelease*>(self);
-    release->source_ = 0;  // the source ends with this call
+    release->source_.ended();  // the source ends with this call
     if (release->release_) release->release_();
     return G_SOURCE_REMOVE;
 }

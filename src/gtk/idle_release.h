@@ -7,12 +7,14 @@
 
 #include <functional>
 
+#include "gtk/gobject_ptr.h"
+
 namespace sousuo::gtk {
 
 class IdleRelease {
 public:
     IdleRelease(unsigned seconds, std::function<void()> release);
-    ~IdleRelease() { cancel(); }
+    ~IdleRelease() = default;
     IdleRelease(const IdleRelease&) = delete;
     IdleRelease& operator=(const IdleRelease&) = delete;
 
@@ -26,7 +28,7 @@ private:
 
     unsigned seconds_;
     std::function<void()> release_;
-    guint source_ = 0;
+    SourceId source_;
 };
 
 }  // namespace sousuo::gtk

@@ -4,6 +4,7 @@
 
 #include "build_config.h"
 #include "gtk/program.h"
+#include "posix/standard_descriptors.h"
 
 #ifdef SOUSUO_READS_PACKAGED_CONTENT
 constexpr bool ReadsPackagedContent = true;
@@ -12,6 +13,7 @@ constexpr bool ReadsPackagedContent = false;
 #endif
 
 int main(int argc, char** argv) {
+    sousuo::openClosedStandardDescriptors();
     // The program's few threads allocate little and seldom: one malloc arena for all of them
     // keeps the idle footprint down, where each thread's own arena would keep its freed pages.
     mallopt(M_ARENA_MAX, 1);

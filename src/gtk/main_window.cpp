@@ -69,8 +69,9 @@ MainWindow::MainWindow(EventSink sink, const std::string& utf8SearchUrlPrefix)
     widgets_[Control::mainWindow] = window_;
 
     const GdkRectangle screen = primaryMonitorArea();
-    gtk_window_move(GTK_WINDOW(window_), screen.x + (screen.width - CollapsedSize.width) / 2,
-                    screen.y + (screen.height - CollapsedSize.height) / 2);
+    const ScreenRect place =
+        centredIn({screen.x, screen.y, screen.width, screen.height}, CollapsedSize);
+    gtk_window_move(GTK_WINDOW(window_), place.left, place.top);
     placer_ = std::make_unique<WindowPlacer>(GTK_WINDOW(window_));
 
     buildControls(utf8SearchUrlPrefix);
@@ -146,7 +147,6 @@ void MainWindow::buildControls(const std::string& utf8SearchUrlPrefix) {
 void MainWindow::connectEvents() {
     g_signal_connect(window_, "delete-event", G_CALLBACK(onDelete), this);
     g_signal_connect(window_, "destroy", G_CALLBACK(onDestroy), this);
-
     // A key is a sign of a coming search, whatever the input method makes of it.
     g_signal_connect(queryEdit_, "key-press-event",
                      G_CALLBACK(+[](GtkWidget*, GdkEventKey*, gpointer self) -> gboolean {
@@ -406,6 +406,12 @@ void MainWindow::afterFirstMap(std::function<void()> work) {
 
 void MainWindow::destroy() {
     if (window_) gtk_widget_destroy(window_);
+}
+
+void MainWindow::close() {
+    if (!window_) return;
+    onDelete(window_, nullptr, this);
+    destroy();
 }
 
 }  // namespace sousuo::gtk

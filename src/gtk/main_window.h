@@ -53,6 +53,9 @@ public:
     void afterFirstMap(std::function<void()> work);
     /// Destroys the window; its destroy event is still reported to the sink.
     void destroy();
+    /// Closes the window as a close request from the system (Alt+F4) does: it is reported as
+    /// about to be destroyed while it still stands where it is, then destroyed.
+    void close();
 
     /// Warms the engine for a coming search: starts the web engine on the window thread's next
     /// idle turn, so the caller never waits for it, and opens the banner's font, which first

@@ -79,21 +79,17 @@ void PictureBox::setDisplayMode(int mode) {
     gtk_widget_queue_draw(widget_);
 }
 
-void PictureBox::stopAnimation() {
-    if (timer_ != 0) g_source_remove(timer_);
-    timer_ = 0;
-}
+void PictureBox::stopAnimation() { timer_.remove(); }
 
 void PictureBox::scheduleNextFrame() {
     if (frames_.size() < 2) return;
-    // Browsers treat very short GIF delays as 100 ms; so do we, so that such pictures do not spin.
-    const int delay = delays_[current_] <= 10 ? 100 : delays_[current_];
-    timer_ = g_timeout_add(static_cast<guint>(delay), onFrameTimer, this);
+    timer_ =
+        g_timeout_add(static_cast<guint>(shownFrameDelay(delays_[current_])), onFrameTimer, this);
 }
 
 gboolean PictureBox::onFrameTimer(gpointer self) {
     auto* box = static_cast<PictureBox*>(self);
-    box->timer_ = 0;
+    box->timer_.ended();
     box->current_ = (box->current_ + 1) % box->frames_.size();
     gtk_widget_queue_draw(box->widget_);
     box->scheduleNextFrame();

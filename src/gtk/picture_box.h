@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "gtk/gobject_ptr.h"
 #include "pictures/picture.h"
 
 namespace sousuo::gtk {
@@ -49,7 +50,7 @@ private:
     std::vector<Surface> frames_;
     std::vector<int> delays_;
     std::size_t current_ = 0;
-    guint timer_ = 0;
+    SourceId timer_;
 };
 
 }  // namespace sousuo::gtk

@@ -1,8 +1,10 @@
 #include "gtk/program.h"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -10,6 +12,7 @@
 
 #include "app/program_skeleton.h"
 #include "core/charset.h"
+#include "core/process_exit.h"
 #include "core/program_files.h"
 #include "gtk/gtk_desktop.h"
 #include "gtk/keyboard_access.h"
@@ -56,6 +59,8 @@ private:
     }
     /// A later start's request: the strip comes to the user, and searches when asked to.
     void onLaterStart(const StripRequest& request);
+    /// SIGTERM (a logout), SIGINT and SIGHUP: the end of a close from the system.
+    static gboolean onEndSignal(gpointer self);
 
     ModuleFetcher downloads_;
     // Built for the packaged content: its files, read in place of every download.
@@ -127,7 +132,7 @@ void Program::run(const ProgramSetup& setup) {
         std::fprintf(stderr, "%s: cannot open the X display \"%s\"\n", MainWindowLoadFailed.data(),
                      display ? display : "");
         std::fflush(stderr);
-        _exit(FatalExitCode & 0xFF);
+        exitProcessNow(FatalExitCode);
     }
 
     if (!glChosenByUser) g_unsetenv("GDK_GL");  // not for the web engine's processes
@@ -135,6 +140,11 @@ void Program::run(const ProgramSetup& setup) {
     // exists, and the first control that shows text waits for it. Made now, that reading runs
     // beside GTK's theme loading instead of after it.
     pango_cairo_font_map_get_default();
+
+    // A logout's SIGTERM, an interrupt and a hang-up end the program as a close from the system
+    // does: the place is saved, then the end sequence runs. GLib turns each signal into an event
+    // of the main loop, where that may run (a signal handler could do none of it).
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) g_unix_signal_add(signal, onEndSignal, this);
 
     // After GTK's start, which would set the X11 class to "Sousuo" from the program name.
     gdk_set_program_class("sousuo");
@@ -152,6 +162,7 @@ void Program::run(const ProgramSetup& setup) {
     commandLineSearch_ = commandLine.request.search;
     skeleton_.run(
         {.addresses = addresses,
+         .packagedContent = contentFiles_.has_value(),
          .userConfigDir = g_get_user_config_dir(),
          // A search downloads its busy picture first thing: have the download module
          // in by then.
@@ -186,6 +197,16 @@ void Program::showWindow() {
     mainWindow_->show();
     // A search asked for on the command line runs once the strip is on the screen.
     if (commandLineSearch_ && mainWindow_->alive()) searchAsked(*commandLineSearch_);
+}
+
+gboolean Program::onEndSignal(gpointer self) {
+    auto& program = *static_cast<Program*>(self);
+    if (program.mainWindow_ && program.mainWindow_->alive()) {
+        program.mainWindow_->close();  // the loop ends once the window has gone
+    } else if (!program.skeleton_.context().ending()) {
+        program.skeleton_.finish(0);
+    }
+    return G_SOURCE_CONTINUE;
 }
 
 void Program::onLaterStart(const StripRequest& request) {

@@ -3,6 +3,7 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtkx.h>
 
+#include "core/web_address.h"
 #include "view/view_messages.h"
 
 namespace sousuo::gtk {
@@ -38,12 +39,8 @@ std::string droppedAddress(GtkSelectionData* data) {
     }
     if (address.empty()) {
         if (guchar* text = gtk_selection_data_get_text(data)) {
-            address = reinterpret_cast<const char*>(text);
+            address = droppedTextAddress(reinterpret_cast<const char*>(text));
             g_free(text);
-            address = address.substr(0, address.find_first_of("\r\n"));
-            const std::size_t first = address.find_first_not_of(" \t");
-            const std::size_t last = address.find_last_not_of(" \t");
-            address = first == std::string::npos ? "" : address.substr(first, last - first + 1);
         }
     }
     return address;

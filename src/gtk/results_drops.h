@@ -10,7 +10,8 @@
 
 namespace sousuo::gtk {
 
-/// The address a drop carries: the first of its URIs, else the first line of its text.
+/// The address a drop carries: the first of its URIs, else the first line of its text. What it
+/// may open is dropMayOpen's (core/web_address.h) to say.
 std::string droppedAddress(GtkSelectionData* data);
 
 /// Whether the drag started inside the program: in the strip's widgets or in the page.

@@ -44,9 +44,8 @@ bool ResultsHelperChannel::start() {
 }
 
 void ResultsHelperChannel::end() {
-    if (readWatch_ != 0) g_source_remove(readWatch_);
-    if (writeWatch_ != 0) g_source_remove(writeWatch_);
-    readWatch_ = writeWatch_ = 0;
+    readWatch_.remove();
+    writeWatch_.remove();
     socket_.close();
     outgoing_.clear();
     reader_ = ViewMessageReader{};
@@ -59,7 +58,7 @@ void ResultsHelperChannel::end() {
 void ResultsHelperChannel::send(const ViewMessage& message) {
     if (!running()) return;
     outgoing_ += encodeViewMessage(message);
-    if (writeWatch_ == 0) flush();
+    if (!writeWatch_) flush();
 }
 
 gboolean ResultsHelperChannel::onReadable(gint fd, GIOCondition, gpointer self) {
@@ -87,7 +86,7 @@ gboolean ResultsHelperChannel::onReadable(gint fd, GIOCondition, gpointer self) 
     if (!stillOurs()) return G_SOURCE_REMOVE;
     if (ended || channel->reader_.broken()) {
         // The helper died or talks nonsense.
-        channel->readWatch_ = 0;  // this source ends with the return below
+        channel->readWatch_.ended();  // this source ends with the return below
         channel->end();
         channel->events_.ended();
         return G_SOURCE_REMOVE;
@@ -97,7 +96,7 @@ gboolean ResultsHelperChannel::onReadable(gint fd, GIOCondition, gpointer self) 
 
 gboolean ResultsHelperChannel::onWritable(gint, GIOCondition, gpointer self) {
     auto* channel = static_cast<ResultsHelperChannel*>(self);
-    channel->writeWatch_ = 0;
+    channel->writeWatch_.ended();
     channel->flush();
     return G_SOURCE_REMOVE;
 }
@@ -112,7 +111,7 @@ void ResultsHelperChannel::flush() {
             continue;
         } else {
             // A full socket waits for the helper to read; a broken one shows as its end.
-            if (wrote < 0 && errno == EAGAIN && writeWatch_ == 0) {
+            if (wrote < 0 && errno == EAGAIN && !writeWatch_) {
                 writeWatch_ = g_unix_fd_add(socket_.get(), G_IO_OUT, onWritable, this);
             }
             return;

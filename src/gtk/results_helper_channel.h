@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "gtk/gobject_ptr.h"
 #include "posix/unique_fd.h"
 #include "view/view_messages.h"
 
@@ -48,8 +49,8 @@ private:
     pid_t helper_ = -1;
     unsigned generation_ = 0;  // which helper: one more for every start
     UniqueFd socket_;
-    guint readWatch_ = 0;
-    guint writeWatch_ = 0;
+    SourceId readWatch_;
+    SourceId writeWatch_;
     std::string outgoing_;  // written as the socket takes it
     ViewMessageReader reader_;
 };

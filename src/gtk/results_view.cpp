@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/web_address.h"
 #include "gtk/results_drops.h"
 
 namespace sousuo::gtk {
@@ -111,10 +112,7 @@ void ResultsView::endWebProcess() {
     if (helper_.running()) send({ViewMessageKind::endWebProcess, {}, {}});
 }
 
-void ResultsView::stopUnresponsiveTimer() {
-    if (unresponsiveTimer_ != 0) g_source_remove(unresponsiveTimer_);
-    unresponsiveTimer_ = 0;
-}
+void ResultsView::stopUnresponsiveTimer() { unresponsiveTimer_.remove(); }
 
 void ResultsView::release() {
     if (!socket_) return;
@@ -240,7 +238,7 @@ void ResultsView::onResponsiveness(bool responsive) {
 
 gboolean ResultsView::onUnresponsiveTooLong(gpointer self) {
     auto* view = static_cast<ResultsView*>(self);
-    view->unresponsiveTimer_ = 0;
+    view->unresponsiveTimer_.ended();
     view->endWebProcess();  // reported back as the web process's end
     return G_SOURCE_REMOVE;
 }
@@ -249,7 +247,7 @@ void ResultsView::onDrop(GtkWidget*, GdkDragContext* context, int, int, GtkSelec
                          guint, guint, gpointer self) {
     if (dragFromInside(context)) return;  // the page's own drag, or the strip's
     const std::string address = droppedAddress(data);
-    if (!address.empty())
+    if (dropMayOpen(address))
         static_cast<ResultsView*>(self)->navigate(address, NavigationOrigin::user);
 }
 

@@ -27,9 +27,10 @@
 #include <string>
 
 #include "core/desktop.h"
+#include "gtk/gobject_ptr.h"
 #include "gtk/idle_release.h"
 #include "gtk/results_helper_channel.h"
-#include "view/results_notice.h"
+#include "search/results_notice.h"
 #include "view/view_messages.h"
 #include "view/view_recovery.h"
 #include "view/warm_up_filter.h"
@@ -108,7 +109,7 @@ private:
     ViewRecovery recovery_;             // new processes after a crash or a hang, per navigation
     bool endingForNavigation_ = false;  // the process is ended so that a navigation can go on
     bool unresponsive_ = false;
-    guint unresponsiveTimer_ = 0;
+    SourceId unresponsiveTimer_;
     IdleRelease idleRelease_{60, [this] { release(); }};
 };
 

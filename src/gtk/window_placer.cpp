@@ -23,8 +23,6 @@ WindowPlacer::WindowPlacer(GtkWindow* window) : window_(window) {
 
 WindowPlacer::~WindowPlacer() {
     if (window_) g_signal_handlers_disconnect_by_data(window_, this);
-    if (changeSource_ != 0) g_source_remove(changeSource_);
-    if (deadlineSource_ != 0) g_source_remove(deadlineSource_);
 }
 
 void WindowPlacer::resize(int width, int height) {
@@ -56,21 +54,20 @@ void WindowPlacer::want(int left, int top) {
     wantedTop_ = top;
     // The handler at hand may write more of the window's size and place: what it writes goes out
     // together once it is done, before GTK lays the window out anew.
-    if (changeSource_ == 0) {
+    if (!changeSource_) {
         changeSource_ = g_idle_add_full(G_PRIORITY_HIGH_IDLE, sendChange, this, nullptr);
     }
 }
 
 gboolean WindowPlacer::sendChange(gpointer self) {
     auto* placer = static_cast<WindowPlacer*>(self);
-    placer->changeSource_ = 0;
+    placer->changeSource_.ended();
     if (!placer->window_) return G_SOURCE_REMOVE;
     const auto now = WindowChange::Clock::now();
     const WindowRect target{placer->wantedLeft_, placer->wantedTop_, std::max(placer->width_, 1),
                             std::max(placer->height_, 1)};
     placer->ask(placer->change_.start(target, placer->standing(), now));
-    if (placer->deadlineSource_ != 0) g_source_remove(placer->deadlineSource_);
-    placer->deadlineSource_ = 0;
+    placer->deadlineSource_.remove();
     if (!placer->change_.underWay()) return G_SOURCE_REMOVE;
     // No answer may come at all: the check ends at its deadline, and the window's place is then
     // asked of the X server again.
@@ -80,7 +77,7 @@ gboolean WindowPlacer::sendChange(gpointer self) {
         static_cast<guint>(wait.count()),
         +[](gpointer data) -> gboolean {
             auto* timedOut = static_cast<WindowPlacer*>(data);
-            timedOut->deadlineSource_ = 0;
+            timedOut->deadlineSource_.ended();
             timedOut->endChange();
             return G_SOURCE_REMOVE;
         },
@@ -121,8 +118,7 @@ void WindowPlacer::ask(WindowAsk ask) {
 void WindowPlacer::endChange() {
     change_.end();
     knownPlace_.reset();
-    if (deadlineSource_ != 0) g_source_remove(deadlineSource_);
-    deadlineSource_ = 0;
+    deadlineSource_.remove();
 }
 
 WindowRect WindowPlacer::standing() const {
@@ -148,7 +144,7 @@ std::pair<int, int> WindowPlacer::knownPlaceNow() const {
 }
 
 std::pair<int, int> WindowPlacer::place() const {
-    if (changeSource_ != 0 || change_.underWay()) return {wantedLeft_, wantedTop_};
+    if (changeSource_ || change_.underWay()) return {wantedLeft_, wantedTop_};
     return knownPlaceNow();
 }
 

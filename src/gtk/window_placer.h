@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/controls.h"
+#include "gtk/gobject_ptr.h"
 #include "placement/window_change.h"
 
 namespace sousuo::gtk {
@@ -49,8 +50,8 @@ private:
     int height_ = CollapsedSize.height;
     int wantedLeft_ = 0;
     int wantedTop_ = 0;
-    guint changeSource_ = 0;    // the writes of this turn go out together when it is over
-    guint deadlineSource_ = 0;  // the check of the answers ends here at the latest
+    SourceId changeSource_;    // the writes of this turn go out together when it is over
+    SourceId deadlineSource_;  // the check of the answers ends here at the latest
     WindowChange change_;
     // Where the window stood when last asked, until it is next moved, mapped or configured.
     mutable std::optional<std::pair<int, int>> knownPlace_;

@@ -38,6 +38,10 @@ struct PictureFrame {
     int delayMs = 0;  // how long the frame shows in an animation; 0 for a still picture
 };
 
+/// How long an animation shows a frame whose delay is delayMs: delays of 10 ms and less are taken
+/// as 100 ms, as browsers do, so that such pictures do not spin.
+constexpr int shownFrameDelay(int delayMs) { return delayMs <= 10 ? 100 : delayMs; }
+
 /// A decoded picture: one frame, or several for an animation that loops.
 struct Picture {
     std::vector<PictureFrame> frames;

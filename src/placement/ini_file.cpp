@@ -218,18 +218,19 @@ Text readIniValue(const std::string& path, const Text& section, const Text& key)
 }
 
 bool writeIniValues(const std::string& path, const std::vector<IniSetting>& settings,
-                    const ReplaceStepCheck& check) {
+                    const ReplaceStepCheck& check, std::optional<std::uint32_t> attributes) {
     for (const IniSetting& setting : settings) {
         if (!acceptable(setting)) return false;
     }
     FileContents file = readFileContents(path);
-    // Writing over a file we could not read would throw its other lines away.
+    // Writing over a file we could not read (or would not, being too large) would throw its
+    // other lines away.
     if (file.status == ReadStatus::failed) return false;
     std::string contents = std::move(file.bytes);
     for (const IniSetting& setting : settings) {
         contents = withIniValue(contents, setting.section, setting.key, setting.value);
     }
-    return replaceFileContents(path, contents, check);
+    return replaceFileContents(path, contents, check, attributes);
 }
 
 }  // namespace sousuo

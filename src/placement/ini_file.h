@@ -3,6 +3,8 @@
 // lines, CR LF line ends, names and values as GB bytes. Reads accept CR LF, LF or CR line ends.
 // Names match without regard to the case of ASCII letters; double-byte characters match exactly.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,10 +39,12 @@ struct IniSetting {
 
 /// Sets every key in one replacement of the file (see replaceFileContents): the result is the
 /// file that setting them one after the other would give, and a failure leaves the old file
-/// whole. A file that exists but cannot be read is left alone. Names are not trimmed; an empty
-/// section or key, a key holding "=", or any name or value holding a line break or a zero byte
-/// is refused. True when the file was written.
+/// whole. A file that exists but cannot be read (or is too large to be read) is left alone.
+/// Names are not trimmed; an empty section or key, a key holding "=", or any name or value
+/// holding a line break or a zero byte is refused. With `attributes`, the written file takes
+/// that attribute word (see replaceFileContents). True when the file was written.
 bool writeIniValues(const std::string& path, const std::vector<IniSetting>& settings,
-                    const ReplaceStepCheck& check = {});
+                    const ReplaceStepCheck& check = {},
+                    std::optional<std::uint32_t> attributes = std::nullopt);
 
 }  // namespace sousuo

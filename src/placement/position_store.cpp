@@ -68,12 +68,13 @@ void savePosition(AppContext& context, const ReplaceStepCheck& check) {
         readInt(context.window, Control::mainWindow, prop::top) + context.expandShift.top;
     const std::int32_t left =
         readInt(context.window, Control::mainWindow, prop::left) + context.expandShift.left;
-    // Both edges in one replacement: no save leaves a file with one new edge and one old.
+    // Both edges in one replacement: no save leaves a file with one new edge and one old. The
+    // new file is hidden (and so writable) before it takes the old one's place; a refused save
+    // changes nothing.
     writeIniValues(path,
                    {IniSetting{TopSection, TopKey, intToText(top)},
                     IniSetting{LeftSection, LeftKey, intToText(left)}},
-                   check);
-    setFileAttributes(path, FileHidden);
+                   check, FileHidden);
 }
 
 }  // namespace sousuo

@@ -12,8 +12,9 @@ namespace sousuo {
 void restorePosition(AppContext& context);
 
 /// Stores the strip's own top and left edges (MainWindow's, with the expanded window's move onto
-/// its monitor undone) in one replacement of the file, then marks the file hidden (which also
-/// makes a read-only file writable again; a read-only file keeps its values at this save).
+/// its monitor undone) in one replacement of the file, which is hidden (and so writable) before
+/// it takes the old file's place. A save that is refused (a read-only file, one too large to
+/// read) changes nothing: the file keeps its values and its permissions.
 /// Creates the configuration folder when the file goes there. Window thread.
 void savePosition(AppContext& context);
 

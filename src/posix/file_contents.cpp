@@ -13,6 +13,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/file_attributes.h"
 #include "core/opened_file_read.h"
 #include "core/pending_file.h"
 #include "posix/unique_fd.h"
@@ -130,7 +131,8 @@ FileContents readFileContents(const std::string& path, std::size_t maxSize) {
 }
 
 bool replaceFileContents(const std::string& path, std::string_view contents,
-                         const ReplaceStepCheck& check, FileAccess access) {
+                         const ReplaceStepCheck& check, std::optional<std::uint32_t> attributes,
+                         FileAccess access) {
     const auto allowed = [&check](ReplaceStep step) { return !check || check(step); };
     if (path.empty()) return false;
 
@@ -144,12 +146,15 @@ bool replaceFileContents(const std::string& path, std::string_view contents,
     const bool ownerOnly = access == FileAccess::ownerOnly;
     UniqueFd fd = createBeside(path, pending, ownerOnly ? 0600 : 0666);
     if (!fd) return false;
-    // The old file's permissions, but never set-user-id or set-group-id: a file this program
-    // writes runs as nobody else.
-    if ((exists || ownerOnly) &&
-        ::fchmod(fd.get(), ownerOnly ? 0600 : target.st_mode & 0777) != 0) {
-        return false;
-    }
+    // The old file's permissions (or the new file's own), but never set-user-id or set-group-id:
+    // a file this program writes runs as nobody else. Set on the new file, before the rename, so
+    // that no link at the path leads the change to another file.
+    struct stat created {};
+    if (!exists && ::fstat(fd.get(), &created) != 0) return false;
+    mode_t permissions = (exists ? target.st_mode : created.st_mode) & 0777;
+    if (ownerOnly) permissions = 0600;
+    if (attributes) permissions = permissionsWithAttributes(permissions, *attributes);
+    if (::fchmod(fd.get(), permissions) != 0) return false;
 
     if (!allowed(ReplaceStep::writeTemporary) || !writeAll(fd.get(), contents)) return false;
     if (!allowed(ReplaceStep::syncTemporary) || ::fsync(fd.get()) != 0 || !fd.close()) {

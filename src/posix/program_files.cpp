@@ -1,7 +1,10 @@
 #include "core/program_files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <system_error>
 
@@ -24,6 +27,27 @@ std::string runDirectory() {
     const std::size_t slash = executable.rfind('/');
     if (slash == std::string::npos) return {};
     return executable.substr(0, slash);
+}
+
+bool isSystemProgramFolder(std::string_view folder) {
+    constexpr std::array<std::string_view, 12> SystemFolders = {
+        "/usr",   "/opt",    "/bin",  "/sbin",      "/lib",       "/lib32",
+        "/lib64", "/libx32", "/snap", "/nix/store", "/gnu/store", "/app"};
+    for (const std::string_view system : SystemFolders) {
+        if (folder.substr(0, system.size()) == system &&
+            (folder.size() == system.size() || folder[system.size()] == '/')) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool keepsUserFiles(const std::string& folder) {
+    struct stat info {};
+    return !folder.empty() && !isSystemProgramFolder(folder) &&
+           ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == ::geteuid() &&
+           ::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 std::string findProgramFile(std::string_view fileName) {

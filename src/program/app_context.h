@@ -41,6 +41,9 @@ struct AppContext {
     PictureDownloads& pictures;
 
     Addresses addresses;
+    /// The content is read from the package's own files, not from a server: the content address
+    /// (and so the home page) stands for no server.
+    bool packagedContent = false;
     GlobalTexts texts;
     /// Whether the process's one hover-tip window exists (see handlers/balloon_tip.h). Window
     /// thread only.

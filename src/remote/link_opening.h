@@ -1,7 +1,6 @@
 #pragma once
 // Which banner links may be handed to the desktop's default handler.
 
-#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -9,13 +8,9 @@
 
 namespace sousuo {
 
-/// The longest link handed to the desktop, in bytes of its UTF-8 URI.
-inline constexpr std::size_t MaxOpenableLinkSize = 2048;
-
-/// The link as a UTF-8 URI when it is a web address that is safe to open: trailing CR, LF, tabs
-/// and spaces trimmed, scheme http or https (any case) followed by "//" and a host with no
-/// user-info before it, no space or control character left anywhere, and no longer than
-/// MaxOpenableLinkSize. Nothing for any other link, the empty one included.
+/// The link as a UTF-8 URI, its trailing CR, LF, tabs and spaces trimmed, when the desktop's
+/// browser may open it (desktopMayOpen, core/web_address.h). Nothing for any other link, the
+/// empty one included.
 std::optional<std::string> openableLink(const Text& link);
 
 }  // namespace sousuo

@@ -1,5 +1,6 @@
 #include "remote/version_check.h"
 
+#include <cstdio>
 #include <string_view>
 
 #include "core/bytes_to_text.h"
@@ -38,6 +39,15 @@ void checkVersion(AppContext& context, Fetcher& fetcher) {
     const Text messageTitle = fetchText(context, fetcher, MessageTitlePath);
     if (context.ending()) return;
 
+    if (context.packagedContent && marker.empty()) {
+        std::fprintf(stderr,
+                     "sousuo: the packaged content's version marker (%.*s) cannot be read: the "
+                     "package is broken; going on without the version check\n",
+                     static_cast<int>(MarkerPath.size()), MarkerPath.data());
+        std::fflush(stderr);
+        return;
+    }
+
     const Text version = readText(context.window, Control::mainWindow, prop::caption);
     if (versionMatches(marker, version)) return;
 
@@ -45,7 +55,9 @@ void checkVersion(AppContext& context, Fetcher& fetcher) {
     // The user may have closed the window while the box was open: the program is already ending
     // and the home page is not opened.
     if (context.ending()) return;
-    context.desktop.openUri(toUtf8(context.addresses.homePageUrl()));
+    // The packaged content's address is a loopback one that no server of ours answers: handed to
+    // the browser, it would show whatever whoever holds that port serves.
+    if (!context.packagedContent) context.desktop.openUri(toUtf8(context.addresses.homePageUrl()));
     endProgram(context, 0);
 }
 

@@ -81,13 +81,13 @@ void HistoryStore::save() const {
     if (path_.empty()) return;
     makePrivateFolderOf(path_);
     const std::string contents = serialize(entries_);
-    if (replaceFileContents(path_, contents, {}, FileAccess::ownerOnly)) return;
+    if (replaceFileContents(path_, contents, {}, std::nullopt, FileAccess::ownerOnly)) return;
     // Something that is no regular file of ours stands at the path (a FIFO, a read-only file): it
     // goes, and the history takes its place. An empty folder goes too; a full one stays, and the
     // history lives on in memory for this run.
     std::error_code ignored;
     if (std::filesystem::remove(std::filesystem::path(path_), ignored)) {
-        replaceFileContents(path_, contents, {}, FileAccess::ownerOnly);
+        replaceFileContents(path_, contents, {}, std::nullopt, FileAccess::ownerOnly);
     }
 }
 

@@ -38,7 +38,8 @@ Settings loadSettings(const std::string& path) {
 bool saveSettings(const std::string& path, const Settings& settings) {
     if (path.empty()) return false;
     makePrivateFolderOf(path);
-    return replaceFileContents(path, serializeSettings(settings), {}, FileAccess::ownerOnly);
+    return replaceFileContents(path, serializeSettings(settings), {}, std::nullopt,
+                               FileAccess::ownerOnly);
 }
 
 }  // namespace sousuo::suggest

@@ -1,14 +1,14 @@
 #include "transport/content_file_fetcher.h"
 
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -25,13 +25,6 @@
 
 namespace sousuo {
 namespace {
-
-// The canonical path of an existing file or folder; empty when it does not resolve.
-std::string resolved(const std::string& path) {
-    const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr),
-                                                           &std::free);
-    return real ? std::string(real.get()) : std::string();
-}
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -72,23 +65,46 @@ bool refusedPath(std::string_view decoded) {
     }
 }
 
-// The file name, relative to the folder and starting with "/", that the address asks for; none
-// for an address that is not under the base or names a path that must not reach the files.
-std::optional<std::string> requestedName(std::string_view base, std::string_view address) {
-    if (base.empty() || address.substr(0, base.size()) != base) return std::nullopt;
-    std::string_view rest = address.substr(base.size());
-    if (!rest.empty() && rest[0] != '/' && rest[0] != '?' && rest[0] != '#') return std::nullopt;
-    rest = rest.substr(0, rest.find_first_of("?#"));
-    std::string name = "/" + percentDecoded(rest.empty() ? rest : rest.substr(1));
-    if (refusedPath(name)) return std::nullopt;
-    if (name.back() == '/') name += "index.html";
-    return name;
+// What a file is opened with: for reading, never waiting on a FIFO or taking a terminal.
+constexpr int ReadFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+// The walk from the folder one segment at a time, none of them followed when it is a link: for a
+// kernel without openat2 (before 5.6) or a sandbox that refuses it.
+UniqueFd walkBeneath(int folder, std::string_view relative) {
+    UniqueFd current;
+    int at = folder;
+    for (;;) {
+        const std::size_t slash = relative.find('/');
+        const std::string segment(relative.substr(0, slash));
+        if (slash != std::string_view::npos && segment.empty()) {  // as "//" in a path
+            relative.remove_prefix(1);
+            continue;
+        }
+        if (segment == "." || segment == "..") return {};
+        const bool last = slash == std::string_view::npos;
+        UniqueFd next(::openat(at, segment.c_str(),
+                               O_NOFOLLOW | (last ? ReadFlags : O_PATH | O_DIRECTORY | O_CLOEXEC)));
+        if (!next || last) return next;
+        current = std::move(next);
+        at = current.get();
+        relative.remove_prefix(slash + 1);
+    }
 }
 
-// The regular file's whole contents, read without waiting on anything that is not one; empty
-// when it is none, cannot be read or is larger than a download takes.
-Bytes readRegularFile(const std::string& path) {
-    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+// Opens the name (relative to the folder) beneath the folder, through no link at all.
+UniqueFd openBeneath(int folder, const std::string& relative) {
+    open_how how{};
+    how.flags = ReadFlags;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    const long fd = ::syscall(SYS_openat2, folder, relative.c_str(), &how, sizeof how);
+    if (fd >= 0) return UniqueFd(static_cast<int>(fd));
+    if (errno != ENOSYS && errno != EPERM && errno != E2BIG) return {};
+    return walkBeneath(folder, relative);
+}
+
+// The opened file's whole contents; empty when it is no regular file, cannot be read or is
+// larger than a download takes.
+Bytes readRegularFile(const UniqueFd& fd) {
     struct stat info {};
     if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
         static_cast<std::uintmax_t>(info.st_size) > fetch_limits::MaxBodySize) {
@@ -115,20 +131,28 @@ Bytes readRegularFile(const std::string& path) {
 
 }  // namespace
 
+std::optional<std::string> contentFileName(std::string_view base, std::string_view address) {
+    if (base.empty() || address.substr(0, base.size()) != base) return std::nullopt;
+    std::string_view rest = address.substr(base.size());
+    if (!rest.empty() && rest[0] != '/' && rest[0] != '?' && rest[0] != '#') return std::nullopt;
+    rest = rest.substr(0, rest.find_first_of("?#"));
+    std::string name = "/" + percentDecoded(rest.empty() ? rest : rest.substr(1));
+    if (refusedPath(name)) return std::nullopt;
+    if (name.back() == '/') name += "index.html";
+    return name;
+}
+
 ContentFileFetcher::ContentFileFetcher(Text baseAddress, const std::string& folder)
-    : base_(std::move(baseAddress)), folder_(folder.empty() ? std::string() : resolved(folder)) {}
+    : base_(std::move(baseAddress)),
+      // The folder itself may be reached through a link; nothing within it is.
+      folder_(folder.empty() ? -1 : ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
 
 Bytes ContentFileFetcher::fetch(const Text& address) {
-    if (folder_.empty()) return {};
-    const std::optional<std::string> name = requestedName(base_, address);
+    if (!folder_) return {};
+    const std::optional<std::string> name = contentFileName(base_, address);
     if (!name) return {};
-    // A link in the folder may lead anywhere: only what resolves inside it is read.
-    const std::string path = resolved(folder_ + *name);
-    if (path.size() <= folder_.size() || path.compare(0, folder_.size(), folder_) != 0 ||
-        path[folder_.size()] != '/') {
-        return {};
-    }
-    return readRegularFile(path);
+    // Relative to the folder: "//sousuo//AD.txt" names what "/sousuo/AD.txt" does.
+    return readRegularFile(openBeneath(folder_.get(), name->substr(name->find_first_not_of('/'))));
 }
 
 std::string findContentFolder() {

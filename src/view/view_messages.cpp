@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/utf8.h"
+
 namespace sousuo {
 namespace {
 
@@ -14,7 +16,7 @@ void appendText(std::string& out, const std::string& text) {
     std::size_t size = text.size();
     if (size > MaxViewMessageText) {
         size = MaxViewMessageText;
-        while (size > 0 && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80) --size;
+        while (size > 0 && isUtf8Continuation(text[size])) --size;
     }
     const auto length = static_cast<std::uint32_t>(size);
     out.append(reinterpret_cast<const char*>(&length), sizeof length);

@@ -19,12 +19,12 @@ namespace {
 using PendingPath = PendingFile<std::wstring>;
 
 // CREATE_NEW: the name must be new.
-win32::UniqueHandle createBeside(const std::wstring& path, PendingPath& pending) {
+win32::UniqueHandle createBeside(const std::wstring& path, DWORD attributes, PendingPath& pending) {
     return pending.createBeside(
         path, GetCurrentProcessId(),
-        [](const std::wstring& name) -> std::optional<win32::UniqueHandle> {
+        [attributes](const std::wstring& name) -> std::optional<win32::UniqueHandle> {
             win32::UniqueHandle file(CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr,
-                                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+                                                 CREATE_NEW, attributes, nullptr));
             const DWORD error = GetLastError();
             if (!file && (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)) {
                 return std::nullopt;
@@ -87,27 +87,31 @@ FileContents readFileContents(const std::string& path, std::size_t maxSize) {
 }
 
 bool replaceFileContents(const std::string& path, std::string_view contents,
-                         const ReplaceStepCheck& check, FileAccess access) {
+                         const ReplaceStepCheck& check, std::optional<std::uint32_t> attributes,
+                         FileAccess access) {
     const auto allowed = [&check](ReplaceStep step) { return !check || check(step); };
     // The user's own folder (%LOCALAPPDATA%) already keeps others out.
     static_cast<void>(access);
     if (path.empty()) return false;
     const std::wstring target = win32::widePath(path);
 
-    const DWORD attributes = GetFileAttributesW(target.c_str());
-    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    const DWORD old = GetFileAttributesW(target.c_str());
+    const bool exists = old != INVALID_FILE_ATTRIBUTES;
     if (!exists && GetLastError() != ERROR_FILE_NOT_FOUND &&
         GetLastError() != ERROR_PATH_NOT_FOUND) {
         return false;
     }
-    // A read-only file or a folder at the path is left alone.
-    if (exists && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+    // A read-only file or a folder at the path is left alone, its attributes included.
+    if (exists && (old & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
         return false;
     }
+    // The attributes asked for, else the old file's own (hidden, system, archive).
+    const DWORD wanted = attributes ? (*attributes & 0x27) : exists ? old : 0;
+    const DWORD given = wanted == 0 ? FILE_ATTRIBUTE_NORMAL : wanted;
 
     PendingPath pending([](const std::wstring& name) { DeleteFileW(name.c_str()); });
     if (!allowed(ReplaceStep::createTemporary)) return false;
-    win32::UniqueHandle file = createBeside(target, pending);
+    win32::UniqueHandle file = createBeside(target, given, pending);
     if (!file) return false;
 
     if (!allowed(ReplaceStep::writeTemporary) || !writeAll(file.get(), contents)) return false;
@@ -119,9 +123,11 @@ bool replaceFileContents(const std::string& path, std::string_view contents,
         return false;
     }
     pending.release();
-    // The file keeps its own attributes (hidden, system, archive), also where the swap did not
-    // carry them over.
-    if (exists) SetFileAttributesW(target.c_str(), attributes);
+    // The new file has them from its creation; the swap may have merged the old file's in, and
+    // the system may have added the archive attribute.
+    if ((exists || attributes) && GetFileAttributesW(target.c_str()) != given) {
+        SetFileAttributesW(target.c_str(), given);
+    }
     // MOVEFILE_WRITE_THROUGH and ReplaceFileW have made the swap durable; syncDirectory has no
     // counterpart here.
     allowed(ReplaceStep::syncDirectory);

@@ -1,5 +1,7 @@
 #include "win32/label.h"
 
+#include <utility>
+
 #include "core/caption_lines.h"
 #include "win32/label_text.h"
 #include "win32/wide_text.h"
@@ -33,8 +35,9 @@ bool fontInstalled(const std::wstring& family) {
 }
 
 // The style's font: the first family of its description that the system has (the first one
-// when it has none of them, for the system to stand in), at the size it names. Null for an
-// empty description: the desktop's GUI font.
+// when it has none of them, for the system to stand in), at the size it names, normal weight,
+// in proof quality (the glyphs' look before their exact size). Null for an empty description:
+// the desktop's GUI font.
 HFONT createStyleFont(std::string_view description) {
     const FontDescription font = parseFontDescription(description);
     if (font.families.empty()) return nullptr;
@@ -47,7 +50,7 @@ HFONT createStyleFont(std::string_view description) {
     }
     return CreateFontW(-(font.pixels > 0 ? font.pixels : 12), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
                        FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                       DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, family.c_str());
+                       PROOF_QUALITY, DEFAULT_PITCH | FF_DONTCARE, family.c_str());
 }
 
 }  // namespace
@@ -56,7 +59,7 @@ Label::Label(HWND parent, int left, int top, int width, int height, const LabelS
              std::function<void()> onPress)
     : style_(style), onPress_(std::move(onPress)) {
     registerWindowClass(ClassName);
-    font_ = createStyleFont(style.font);
+    font_.reset(createStyleFont(style.font));
     window_ = CreateWindowExW(
         0, ClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | (style.border ? WS_BORDER : 0),
         left, top, width, height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -68,8 +71,6 @@ Label::Label(HWND parent, int left, int top, int width, int height, const LabelS
 
 Label::~Label() {
     if (window_ != nullptr && IsWindow(window_)) SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-    if (font_ != nullptr) DeleteObject(font_);
-    if (fitted_ != nullptr) DeleteObject(fitted_);
 }
 
 void Label::setCaption(std::wstring caption) {
@@ -79,10 +80,9 @@ void Label::setCaption(std::wstring caption) {
 }
 
 HFONT Label::fittedFont(HDC dc, const std::wstring& lines) {
-    HFONT base = font_ != nullptr ? font_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    if (fitted_ != nullptr && lines == fittedFor_) return fitted_;
-    if (fitted_ != nullptr) DeleteObject(fitted_);
-    fitted_ = nullptr;
+    HFONT base = font_ ? font_.get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    if (fitted_ && lines == fittedFor_) return fitted_.get();
+    fitted_.reset();
     fittedFor_ = lines;
     RECT client{};
     GetClientRect(window_, &client);
@@ -96,33 +96,32 @@ HFONT Label::fittedFont(HDC dc, const std::wstring& lines) {
     for (int pixels = metrics.tmHeight;; --pixels) {
         font.lfHeight = -pixels;
         font.lfWidth = 0;
-        HFONT candidate = CreateFontIndirectW(&font);
-        if (candidate == nullptr) return base;
-        previous = SelectObject(dc, candidate);
+        FontObject candidate(CreateFontIndirectW(&font));
+        if (!candidate) return base;
+        previous = SelectObject(dc, candidate.get());
         RECT needed{0, 0, client.right, 0};
         DrawTextW(dc, lines.c_str(), static_cast<int>(lines.size()), &needed,
                   DT_CALCRECT | DT_NOPREFIX | DT_LEFT | DT_TOP);
         SelectObject(dc, previous);
         const bool fits = needed.right <= client.right && needed.bottom <= client.bottom;
         if (fits || pixels <= SmallestFontPixels) {
-            fitted_ = candidate;
-            return fitted_;
+            fitted_ = std::move(candidate);
+            return fitted_.get();
         }
-        DeleteObject(candidate);
     }
 }
 
 void Label::paint(HDC dc) {
     RECT client{};
     GetClientRect(window_, &client);
-    HBRUSH brush = style_.background ? CreateSolidBrush(colourOf(*style_.background)) : nullptr;
-    FillRect(dc, &client, brush != nullptr ? brush : GetSysColorBrush(COLOR_BTNFACE));
-    if (brush != nullptr) DeleteObject(brush);
+    const BrushObject brush(style_.background ? CreateSolidBrush(colourOf(*style_.background))
+                                              : nullptr);
+    FillRect(dc, &client, brush ? brush.get() : GetSysColorBrush(COLOR_BTNFACE));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, colourOf(style_.foreground));
     const bool broken = style_.charactersPerLine > 0;
     const std::wstring text = brokenEvery<wchar_t>(caption_, style_.charactersPerLine, L"\r\n");
-    HFONT font = broken ? fittedFont(dc, text) : font_;
+    HFONT font = broken ? fittedFont(dc, text) : font_.get();
     HGDIOBJ previous = SelectObject(dc, font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
     const UINT format = DT_NOPREFIX | (style_.centred ? DT_CENTER | DT_VCENTER | DT_SINGLELINE
                                                       : DT_LEFT | DT_TOP | DT_WORDBREAK);
@@ -143,6 +142,9 @@ LRESULT CALLBACK Label::procedure(HWND window, UINT message, WPARAM first, LPARA
             EndPaint(window, &paint);
             return 0;
         }
+        case WM_GETFONT:
+            // As a standard control answers: the font it draws in, null for the system's.
+            return reinterpret_cast<LRESULT>(label->font_);
         case WM_LBUTTONDOWN:
             if (label->onPress_) label->onPress_();
             return 0;

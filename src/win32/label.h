@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/window_style.h"
+#include "win32/gdi_object.h"
 #include "win32/windows_api.h"
 
 namespace sousuo::win32 {
@@ -32,8 +33,8 @@ private:
     HFONT fittedFont(HDC dc, const std::wstring& lines);
 
     HWND window_ = nullptr;
-    HFONT font_ = nullptr;    // owned; null: the desktop's GUI font
-    HFONT fitted_ = nullptr;  // owned; the font that fits fittedFor_
+    FontObject font_;    // none: the desktop's GUI font
+    FontObject fitted_;  // the font that fits fittedFor_
     std::wstring fittedFor_;
     LabelStyle style_;
     std::function<void()> onPress_;

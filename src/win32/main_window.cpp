@@ -1,10 +1,13 @@
 #include "win32/main_window.h"
 
 #include <commctrl.h>
+#include <imm.h>
 
 #include <string>
+#include <utility>
 
 #include "app/parent_offset.h"
+#include "search/results_notice.h"
 #include "win32/wide_text.h"
 #include "win32/window_class.h"
 
@@ -43,15 +46,17 @@ const LabelStyle& styleOf(Control control) {
 
 }  // namespace
 
-MainWindow::MainWindow(EventSink sink) : sink_(std::move(sink)) {
+MainWindow::MainWindow(EventSink sink, std::string utf8SearchUrlPrefix)
+    : sink_(std::move(sink)), searchUrlPrefix_(std::move(utf8SearchUrlPrefix)) {
     registerWindowClass(ClassName, GetSysColorBrush(COLOR_BTNFACE));
     const RECT screen = primaryMonitorArea();
-    const int left = screen.left + (screen.right - screen.left - CollapsedSize.width) / 2;
-    const int top = screen.top + (screen.bottom - screen.top - CollapsedSize.height) / 2;
+    const ScreenRect place =
+        centredIn({screen.left, screen.top, screen.right - screen.left, screen.bottom - screen.top},
+                  CollapsedSize);
     // Without WS_CLIPCHILDREN: the group box draws only its frame, so the window's own background
     // has to be painted beneath it.
     window_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, ClassName,
-                              wideOf(Text(ProgramVersion)).c_str(), WS_POPUP, left, top,
+                              wideOf(Text(ProgramVersion)).c_str(), WS_POPUP, place.left, place.top,
                               CollapsedSize.width, CollapsedSize.height, nullptr, nullptr,
                               GetModuleHandleW(nullptr), nullptr);
     if (window_ == nullptr) return;
@@ -113,8 +118,14 @@ void MainWindow::buildControls() {
                                          WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                                          place.x, place.y, entry.width, entry.height, window_,
                                          nullptr, instance, nullptr);
-                if (handle != nullptr)
-                    results_ = std::make_unique<ResultsView>(handle, browserHandlers());
+                if (handle != nullptr) {
+                    results_ = std::make_unique<ResultsView>(
+                        handle, browserHandlers(), [this](std::wstring_view address) {
+                            return noticeForAddress(ResultsNotice::unreachable,
+                                                    narrow(address, Utf8CodePage),
+                                                    searchUrlPrefix_);
+                        });
+                }
                 break;
         }
         if (handle == nullptr) continue;
@@ -186,6 +197,8 @@ BrowserHandlers MainWindow::browserHandlers() {
                 sink_(Event::browserNewWindow, args);
             },
         .navigateComplete = [this] { sink_(Event::browserNavigateComplete, {}); },
+        .navigateFailed = {},  // the view shows the program's page itself
+        .dropped = {},         // the view opens its drops itself
     };
 }
 
@@ -276,6 +289,43 @@ void MainWindow::focusControl(Control control) {
     if (control == Control::queryEdit) SendMessageW(handle, EM_SETSEL, 0, -1);
 }
 
+void MainWindow::returnFocus() {
+    const Control remembered = std::exchange(focusOnReturn_, Control::mainWindow);
+    if (remembered == Control::mainWindow || windowOf(remembered) == nullptr) {
+        // Nothing to go back to, as at the first activation: the keys typed next go to the
+        // query field, not to the bare window.
+        focusControl(Control::queryEdit);
+    } else if (remembered == Control::resultsBrowser && results_) {
+        results_->focus();
+    } else {
+        // The query field keeps its caret and selection as the user left them.
+        SetFocus(windowOf(remembered));
+    }
+}
+
+void MainWindow::placeInputMethod() {
+    // The input method keeps its composition and candidate windows where it last placed them on
+    // the screen: a move or a resize of the strip moves the caret without telling it.
+    HWND edit = windowOf(Control::queryEdit);
+    POINT caret{};
+    if (edit == nullptr || GetFocus() != edit || !GetCaretPos(&caret)) return;
+    HIMC context = ImmGetContext(edit);
+    if (context == nullptr) return;
+    COMPOSITIONFORM composition{};
+    composition.dwStyle = CFS_POINT;
+    composition.ptCurrentPos = caret;
+    ImmSetCompositionWindow(context, &composition);
+    // The candidates below the field's line.
+    RECT field{};
+    GetClientRect(edit, &field);
+    CANDIDATEFORM candidates{};
+    candidates.dwIndex = 0;
+    candidates.dwStyle = CFS_CANDIDATEPOS;
+    candidates.ptCurrentPos = POINT{caret.x, field.bottom};
+    ImmSetCandidateWindow(context, &candidates);
+    ImmReleaseContext(edit, context);
+}
+
 bool MainWindow::handleDialogKey(const MSG& message) {
     if (message.message != WM_KEYDOWN || message.wParam != VK_TAB || window_ == nullptr) {
         return false;
@@ -307,11 +357,23 @@ LRESULT CALLBACK MainWindow::procedure(HWND window, UINT message, WPARAM first, 
             self->reportDestroy();
             DestroyWindow(window);
             return 0;
+        case WM_WINDOWPOSCHANGED:
+            self->placeInputMethod();
+            return DefWindowProcW(window, message, first, second);
+        case WM_ENDSESSION:
+            // The session ends (a log-off, a shutdown): the process may be ended as soon as this
+            // returns, so the window closes now as a close from the system does, its place saved
+            // first.
+            if (first != FALSE) {
+                self->reportDestroy();
+                DestroyWindow(window);
+            }
+            return 0;
         case WM_ACTIVATE:
-            // Activated again (a click on the handle or a button, Alt+Tab): the keys typed next
-            // go to the query field, not to the bare window.
-            if (LOWORD(first) != WA_INACTIVE && HIWORD(first) == 0) {
-                self->focusControl(Control::queryEdit);
+            if (LOWORD(first) == WA_INACTIVE) {
+                self->focusOnReturn_ = self->focusedControl();
+            } else if (HIWORD(first) == 0) {
+                self->returnFocus();
                 return 0;
             }
             return DefWindowProcW(window, message, first, second);

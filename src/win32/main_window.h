@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <utility>
 
 #include "app/control_table.h"
@@ -25,8 +26,9 @@ namespace sousuo::win32 {
 class MainWindow final : public NativeWindow {
 public:
     /// Creates the window hidden at 455 x 33, centred on the primary monitor, with its controls:
-    /// top-most, without a frame, as a tool window (no task-bar button).
-    explicit MainWindow(EventSink sink);
+    /// top-most, without a frame, as a tool window (no task-bar button). The search address's
+    /// prefix (UTF-8) tells the query of a failed search to the program's own page.
+    MainWindow(EventSink sink, std::string utf8SearchUrlPrefix);
     ~MainWindow() override;
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
@@ -90,16 +92,23 @@ private:
     void buildControls();
     Control focusedControl() const;
     void focusControl(Control control);
+    /// On activation: the focus goes back to the control that had it when the window lost the
+    /// activation, if that control still exists; otherwise into queryEdit.
+    void returnFocus();
+    /// Tells the input method where the query field's caret now is on the screen.
+    void placeInputMethod();
     BrowserHandlers browserHandlers();
     void reportDestroy();
 
     EventSink sink_;
+    std::string searchUrlPrefix_;  // UTF-8
     HWND window_ = nullptr;
     ControlTable<HWND> handles_;
     ControlTable<std::unique_ptr<PictureBox>> pictures_;
     ControlTable<std::unique_ptr<Label>> labels_;
     std::unique_ptr<ResultsView> results_;
     std::span<const Control> tabOrder_ = tabOrderFor(false);  // as last reported
+    Control focusOnReturn_ = Control::mainWindow;             // mainWindow: none remembered
     bool destroyReported_ = false;  // the will-be-destroyed event comes at most once
 };
 

@@ -5,6 +5,7 @@
 
 #include "core/window_access.h"
 #include "pictures/picture_layout.h"
+#include "win32/gdi_object.h"
 #include "win32/window_class.h"
 
 namespace sousuo::win32 {
@@ -66,9 +67,8 @@ void PictureBox::setDisplayMode(int mode) {
 
 void PictureBox::scheduleNextFrame() {
     if (frames_.size() < 2) return;
-    // Very short GIF delays are taken as 100 ms, as browsers do, so that such pictures do not spin.
-    const int delay = frames_[current_].delayMs <= 10 ? 100 : frames_[current_].delayMs;
-    SetTimer(window_, FrameTimer, static_cast<UINT>(delay), nullptr);
+    SetTimer(window_, FrameTimer, static_cast<UINT>(shownFrameDelay(frames_[current_].delayMs)),
+             nullptr);
 }
 
 void PictureBox::paint(HDC dc) {
@@ -98,17 +98,16 @@ void PictureBox::paint(HDC dc) {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bitmap == nullptr) return;
+    const BitmapObject bitmap(CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bitmap) return;
     std::copy(frame.rgba.begin(), frame.rgba.end(), static_cast<std::uint8_t*>(bits));
     HDC source = CreateCompatibleDC(dc);
-    HGDIOBJ previous = SelectObject(source, bitmap);
+    HGDIOBJ previous = SelectObject(source, bitmap.get());
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     AlphaBlend(dc, target.x, target.y, target.width, target.height, source, 0, 0, frame.width,
                frame.height, blend);
     SelectObject(source, previous);
     DeleteDC(source);
-    DeleteObject(bitmap);
 }
 
 LRESULT CALLBACK PictureBox::procedure(HWND window, UINT message, WPARAM first, LPARAM second) {

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "app/program_skeleton.h"
+#include "core/charset.h"
 #include "win32/browser/browser_emulation.h"
 #include "win32/browser/browser_features.h"
 #include "win32/main_window.h"
@@ -42,7 +43,7 @@ public:
     [[noreturn]] void run(const Addresses& addresses);
 
     NativeWindow* createWindow(EventSink sink) override {
-        mainWindow_ = std::make_unique<MainWindow>(std::move(sink));
+        mainWindow_ = std::make_unique<MainWindow>(std::move(sink), searchUrlPrefix_);
         if (!mainWindow_->alive()) return nullptr;
         desktop_.bind(*mainWindow_);
         return mainWindow_.get();
@@ -58,6 +59,7 @@ public:
     }
 
 private:
+    std::string searchUrlPrefix_;  // UTF-8
     WinInetFetcher fetcher_;
     std::unique_ptr<MainWindow> mainWindow_;
     WinDesktop desktop_{[this](int exitCode) { skeleton_.finish(exitCode); }};
@@ -80,7 +82,9 @@ void Program::run(const Addresses& addresses) {
     setBrowserEmulation();
     setLocalMachineLockdown();
     enableProcessFeatures();
-    skeleton_.run({.addresses = addresses, .userConfigDir = userConfigFolder()});
+    searchUrlPrefix_ = toUtf8(addresses.searchUrlPrefix);
+    // WinINet comes with the program: a coming search has nothing of the program's to ready.
+    skeleton_.run({.addresses = addresses, .userConfigDir = userConfigFolder(), .warmUp = {}});
 }
 
 void Program::runLoop() {

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "core/web_address.h"
 #include "core/window_thread.h"
 #include "win32/main_window.h"
 #include "win32/wide_text.h"
@@ -15,16 +16,6 @@
 
 namespace sousuo::win32 {
 namespace {
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i]) return false;
-    }
-    return true;
-}
 
 // What a monitor listing collects: each monitor's whole area or its work area.
 struct MonitorListing {
@@ -44,10 +35,6 @@ BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
 }
 
 }  // namespace
-
-bool openableByShell(const std::string& uri) {
-    return startsWithNoCase(uri, "http://") || startsWithNoCase(uri, "https://");
-}
 
 MainWindow* WinDesktop::liveWindow() const {
     return window_ && window_->alive() ? window_ : nullptr;
@@ -106,7 +93,7 @@ void WinDesktop::addTipTool(std::intptr_t controlHandle, const Text& text, bool 
 }
 
 bool WinDesktop::openUri(const std::string& uri) {
-    if (!openableByShell(uri)) return false;
+    if (!desktopMayOpen(uri)) return false;
     bool opened = false;
     // On the window thread, which has COM set up for the shell.
     runOnWindowThread([&] {

@@ -45,8 +45,4 @@ private:
     HWND tips_ = nullptr;
 };
 
-/// Whether the UTF-8 address may be handed to the shell: http or https only, so that no other
-/// handler (a command interpreter, a file) is ever started.
-bool openableByShell(const std::string& uri);
-
 }  // namespace sousuo::win32

@@ -16,6 +16,7 @@
 #include <system_error>
 #include <thread>
 
+#include "core/ascii.h"
 #include "core/fetch_limits.h"
 #include "core/request_headers.h"
 #include "core/web_address.h"
@@ -55,13 +56,6 @@ public:
 private:
     std::chrono::steady_clock::time_point at_;
 };
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return (b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b) == a;
-           });
-}
 
 bool isRedirect(DWORD status) {
     static constexpr std::array<DWORD, 5> Redirects{301, 302, 303, 307, 308};

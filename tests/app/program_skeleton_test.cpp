@@ -65,7 +65,7 @@ protected:
             loop();
         };
         skeleton.context().startStartupWorker = [] { say("worker"); };
-        skeleton.run({.addresses = {testing::TestContentBase, testing::TestSearchPrefix},
+        skeleton.run({.addresses = {testing::TestContentBase, testing::TestSearchPrefix, {}},
                       .userConfigDir = {},
                       .warmUp = warmUp});
     }
@@ -84,9 +84,19 @@ TEST_F(ProgramSkeletonTest, StartsHiddenShowsRunsTheLoopAndEndsWithZero) {
                 "^create, worker, show, loop, destroy, texts released, $");
 }
 
-TEST_F(ProgramSkeletonTest, EndsWithTheLowEightBitsOfTheCode) {
-    EXPECT_EXIT(runProgram([this] { skeleton.finish(0x102); }), ::testing::ExitedWithCode(2),
-                "loop, destroy, texts released, $");
+// What the parent sees of an exit code: a POSIX wait status keeps its low eight bits, a Windows
+// process its whole 32-bit code.
+#ifdef _WIN32
+constexpr int SeenOf0x102 = 0x102;
+constexpr int SeenOfFatal = -1;
+#else
+constexpr int SeenOf0x102 = 2;
+constexpr int SeenOfFatal = 255;
+#endif
+
+TEST_F(ProgramSkeletonTest, EndsWithTheCodeAsThePlatformReportsIt) {
+    EXPECT_EXIT(runProgram([this] { skeleton.finish(0x102); }),
+                ::testing::ExitedWithCode(SeenOf0x102), "loop, destroy, texts released, $");
 }
 
 TEST_F(ProgramSkeletonTest, TheFirstSignOfASearchWarmsUpOnceAndTheEndWaitsForIt) {
@@ -100,13 +110,13 @@ TEST_F(ProgramSkeletonTest, TheFirstSignOfASearchWarmsUpOnceAndTheEndWaitsForIt)
 
 TEST_F(ProgramSkeletonTest, WindowThatCannotBeMadeIsAFatalError) {
     toolkit.windowCanBeMade = false;
-    EXPECT_EXIT(runProgram(), ::testing::ExitedWithCode(FatalExitCode & 0xFF),
+    EXPECT_EXIT(runProgram(), ::testing::ExitedWithCode(SeenOfFatal),
                 "^create, error box naming the failure, nothing to destroy, texts released, $");
 }
 
 TEST_F(ProgramSkeletonTest, FatalErrorShowsItsBoxAndKeepsTheTexts) {
     EXPECT_EXIT(runProgram([this] { skeleton.reportFatalError(MainWindowLoadFailed); }),
-                ::testing::ExitedWithCode(FatalExitCode & 0xFF),
+                ::testing::ExitedWithCode(SeenOfFatal),
                 "loop, error box naming the failure, destroy, texts kept, $");
 }
 

@@ -38,14 +38,14 @@ TEST(FileContents, OnlyASmallRegularFileIsRead) {
         {"absent", [](const std::string&) {}, ReadStatus::missing, 0},
         {"empty", sized(0, 'x'), ReadStatus::read, 0},
         {"64 KiB", sized(MaxReadFileSize, '\n'), ReadStatus::read, MaxReadFileSize},
-        {"one byte more", sized(MaxReadFileSize + 1, '\n'), ReadStatus::missing, 0},
-        {"16 MiB of newlines", sized(16 << 20, '\n'), ReadStatus::missing, 0},
+        {"one byte more", sized(MaxReadFileSize + 1, '\n'), ReadStatus::failed, 0},
+        {"16 MiB of newlines", sized(16 << 20, '\n'), ReadStatus::failed, 0},
         {"sparse 1 GiB",
          [](const std::string& path) {
              writeFile(path, "[s]\r\nk=1\r\n");
              std::filesystem::resize_file(path, std::uintmax_t{1} << 30);
          },
-         ReadStatus::missing, 0},
+         ReadStatus::failed, 0},
         // Nobody writes into the FIFO: a blocking open would wait here for ever.
         {"FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
          ReadStatus::failed, 0},

@@ -23,7 +23,7 @@ struct Case {
 
 const std::string Limit(MaxReadFileSize, 'x');
 
-TEST(OpenedFileRead, ReadsWithinTheLimitOrTakesTheFileForMissing) {
+TEST(OpenedFileRead, ReadsWithinTheLimitOrFails) {
     const Case cases[] = {
         {"whole", 6, {"abc", "def"}, ReadStatus::read, "abcdef"},
         {"empty", 0, {}, ReadStatus::read, ""},
@@ -35,9 +35,9 @@ TEST(OpenedFileRead, ReadsWithinTheLimitOrTakesTheFileForMissing) {
         {"too large at the open",
          static_cast<std::int64_t>(MaxReadFileSize) + 1,
          {"a"},
-         ReadStatus::missing,
+         ReadStatus::failed,
          ""},
-        {"grew past the limit", 1, {Limit, "y"}, ReadStatus::missing, ""},
+        {"grew past the limit", 1, {Limit, "y"}, ReadStatus::failed, ""},
         {"read fails", 6, {"abc", std::nullopt}, ReadStatus::failed, ""},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 """A small window whose label can be dragged, carrying one URI: what a file manager or a browser
-offers when the user drags a file or a link. Run with the system's Python (it needs PyGObject):
-drag_source.py URI. Prints "ready" once the window is shown."""
+offers when the user drags a file or a link; with --text, plain text instead, as an editor offers
+a selection. Run with the system's Python (it needs PyGObject): drag_source.py [--text] URI.
+Prints "ready" once the window is shown."""
 
 import sys
 
@@ -10,7 +11,8 @@ gi.require_version("Gdk", "3.0")
 gi.require_version("Gtk", "3.0")
 from gi.repository import Gdk, Gtk  # noqa: E402
 
-uri = sys.argv[1]
+as_text = sys.argv[1] == "--text"
+uri = sys.argv[-1]
 window = Gtk.Window(title="sousuo-drag-source")
 window.set_default_size(200, 100)
 box = Gtk.EventBox()
@@ -18,8 +20,12 @@ box.add(Gtk.Label(label="drag me"))
 window.add(box)
 box.drag_source_set(Gdk.ModifierType.BUTTON1_MASK, [],
                     Gdk.DragAction.COPY | Gdk.DragAction.LINK)
-box.drag_source_add_uri_targets()
-box.connect("drag-data-get", lambda widget, context, data, info, time: data.set_uris([uri]))
+if as_text:
+    box.drag_source_add_text_targets()
+    box.connect("drag-data-get", lambda widget, context, data, info, time: data.set_text(uri, -1))
+else:
+    box.drag_source_add_uri_targets()
+    box.connect("drag-data-get", lambda widget, context, data, info, time: data.set_uris([uri]))
 window.connect("destroy", Gtk.main_quit)
 window.show_all()
 print("ready", flush=True)

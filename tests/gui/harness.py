@@ -255,15 +255,19 @@ class Program:
     """One run of a sousuo binary, copied into a folder of its own so that its position file
     (beside the executable) belongs to this test."""
 
-    def __init__(self, session, binary, folder=None, args=(), env=None):
+    def __init__(self, session, binary, folder=None, args=(), env=None,
+                 closed_descriptors=False):
+        """closed_descriptors: the program starts with standard input, output and error closed
+        (as with <&- >&- 2>&-), and so with no output of its own to show."""
         self.session = session
         self.folder = folder or tempfile.mkdtemp(prefix="sousuo-run-")
         self.path = os.path.join(self.folder, "sousuo")
         if not os.path.exists(self.path):
             shutil.copy2(binary, self.path)
         self.log = open(os.path.join(self.folder, "output.log"), "ab")
-        self.process = subprocess.Popen([self.path, *args], env=env or session.env, cwd="/",
-                                        stdout=self.log, stderr=self.log)
+        self.process = subprocess.Popen(
+            [self.path, *args], env=env or session.env, cwd="/", stdout=self.log, stderr=self.log,
+            preexec_fn=(lambda: os.closerange(0, 3)) if closed_descriptors else None)
         self.window = None
 
     @property

@@ -130,11 +130,13 @@ class HostilePages(harness.SessionTest):
     def wait_view(self, colour, what, timeout=20):
         harness.wait_for(lambda: self.view_pixel() == colour, timeout, what=what)
 
-    def drop(self, uri, colour, what):
-        """Drags uri from a window of another program onto the results view, and waits for the
-        view to show colour (the source must live until the view has taken the data)."""
+    def drop(self, uri, colour, what, as_text=False):
+        """Drags uri (as a URI, or as plain text) from a window of another program onto the
+        results view, and waits for the view to show colour (the source must live until the view
+        has taken the data)."""
         source = subprocess.Popen(
-            ["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "drag_source.py"), uri],
+            ["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "drag_source.py"),
+             *(["--text"] if as_text else []), uri],
             env=self.session.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         self.addCleanup(source.stdout.close)
         self.addCleanup(source.wait)
@@ -227,6 +229,26 @@ class HostilePagesTest(HostilePages):
                 self.wait_view(GREEN, "the results page")
                 self.drop(file_uri, (0, 0, 255), "the dropped file")
                 self.drop(link, RED, "the dropped link")
+
+    def test_dropped_text_that_is_no_web_address_or_file_opens_nothing(self):
+        # Each would ask the search server for /ran if it opened: the script in the page's
+        # origin, the data: page from wherever it stood.
+        ran = "http://127.0.0.1:%d/ran" % harness.SEARCH_PORT
+        dropped = (f"javascript:void(document.body.style.background='red',new Image().src='{ran}')",
+                   f'data:text/html,<img src="{ran}">')
+        link = "http://127.0.0.1:%d/baidu?&ie=utf-8&word=u" % harness.SEARCH_PORT
+        self.search_for("g")
+        self.wait_view(GREEN, "the results page")
+        for text in dropped:
+            with self.subTest(text=text):
+                before = len(self.search.paths())
+                self.drop(text, GREEN, "the page under the drop", as_text=True)
+                # The view takes drops in order: once the link dropped next has been asked for,
+                # the drop before it has had its turn.
+                self.drop(link, GREEN, "the dropped link", as_text=True)
+                harness.wait_for(lambda: any("word=u" in p for p in self.search.paths()[before:]),
+                                 what="the dropped link's request")
+                self.assertNotIn("/ran", self.search.paths()[before:])
 
     def test_after_a_spinning_page_the_next_search_works(self):
         self.search_for("s")

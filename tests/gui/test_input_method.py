@@ -1,7 +1,8 @@
 """Typing Chinese through a pinyin input method that sees the keys after the program (ibus with
 libpinyin, IBUS_DISABLE_SNOOPER=1): an Enter the input method takes while composing starts nothing,
 and an Enter that reaches the query field starts exactly one search, for what the field then holds.
-Without an input method every Enter searches once."""
+Without an input method every Enter searches once. Under fcitx5's pinyin, the candidate window comes
+up under the caret also after the strip has moved."""
 
 import os
 import shutil
@@ -93,6 +94,133 @@ class InputMethod:
                 self.daemon.kill()
                 self.daemon.wait()
         self.daemon.stderr.close()
+
+
+FCITX_PROFILE = """[Groups/0]
+Name=Default
+Default Layout=us
+DefaultIM=pinyin
+
+[Groups/0/Items/0]
+Name=keyboard-us
+Layout=
+
+[Groups/0/Items/1]
+Name=pinyin
+Layout=
+
+[GroupOrder]
+0=Default
+"""
+# What fcitx5 needs to serve GTK programs on X with its pinyin and its own candidate window; the
+# rest (the cloud's candidates among them) stays off.
+FCITX_ADDONS = "dbus,dbusfrontend,xcb,classicui,keyboard,pinyin,punctuation"
+
+
+class Fcitx:
+    """An fcitx5 of its own on the bus of env, with pinyin as its only input method."""
+
+    def __init__(self, env, folder):
+        for program in ("fcitx5", "fcitx5-remote"):
+            if not shutil.which(program):
+                raise unittest.SkipTest(f"{program} is not installed (Debian's fcitx5)")
+        config = os.path.join(folder, "fcitx5-config")
+        os.makedirs(os.path.join(config, "fcitx5"), exist_ok=True)
+        with open(os.path.join(config, "fcitx5", "profile"), "w") as profile:
+            profile.write(FCITX_PROFILE)
+        self.env = dict(env, XDG_CONFIG_HOME=config,
+                        XDG_DATA_HOME=os.path.join(folder, "fcitx5-data"))
+        self.daemon = subprocess.Popen(
+            ["fcitx5", "--disable=all", "--enable=" + FCITX_ADDONS], env=self.env,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if not poll(lambda: self.daemon.poll() is not None or
+                    self.remote().returncode == 0, 20) or self.daemon.poll() is not None:
+            self.close()
+            raise unittest.SkipTest("fcitx5 cannot start here")
+
+    def remote(self, *args):
+        return subprocess.run(["fcitx5-remote", *args], env=self.env, capture_output=True,
+                              text=True, timeout=30)
+
+    def close(self):
+        if self.daemon.poll() is None:
+            self.daemon.terminate()
+            try:
+                self.daemon.wait(5)
+            except subprocess.TimeoutExpired:
+                self.daemon.kill()
+                self.daemon.wait()
+
+
+class CandidatePlaceTest(harness.SessionTest):
+    """The strip moves when a search grows it onto the screen and when reset takes it back; the
+    next composition's candidate window comes up under the query field's caret each time."""
+
+    SEARCH_PAGE = b"<html>results</html>"
+
+    def candidate_window(self):
+        """(left, top) of fcitx5's candidate window while it shows, else None."""
+        for window in self.session.windows_of_class("fcitx"):
+            out = self.session.run(["xwininfo", "-id", str(window)])
+            values = {}
+            for line in out.splitlines():
+                key, _, value = line.strip().partition(":")
+                values[key] = value.strip()
+            if values.get("Map State") == "IsViewable" and int(values.get("Width", 0)) > 1:
+                return int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"])
+        return None
+
+    def compose_and_measure(self, program):
+        """Types "ni" into the query field and returns where the candidate window stands relative
+        to the strip, then ends the composition."""
+        program.click(150, 16)
+
+        def pinyin_active():
+            self.method.remote("-o")  # for the field that has the focus
+            return self.method.remote().stdout.strip() == "2"
+        harness.wait_for(pinyin_active, timeout=20, what="pinyin active in the query field")
+        program.key("n", "i")
+        place = harness.wait_for(self.candidate_window, timeout=20, what="the candidate window")
+        left, top, _, _ = program.geometry()
+        program.key("Escape")
+        harness.wait_for(lambda: self.candidate_window() is None, timeout=20,
+                         what="the candidate window to go")
+        return place[0] - left, place[1] - top
+
+    # Fails today: after the search's move the candidates still come up at the caret's old place
+    # (about 580 px right of and 440 px below the field). The Linux fix is still to be found.
+    @unittest.expectedFailure
+    def test_the_candidates_follow_the_strip_when_it_moves(self):
+        bus = harness.SessionBus(self.session.env)
+        self.addCleanup(bus.close)
+        self.method = Fcitx(bus.env, self.session.home)
+        self.addCleanup(self.method.close)
+        # Low on the screen: a search grows the strip up onto the screen.
+        program = harness.Program(self.session, harness.binary(),
+                                  harness.folder_with_place(left=700, top=900),
+                                  env=dict(self.method.env, GTK_IM_MODULE="fcitx"))
+        self.addCleanup(program.close)
+        program.wait_window()
+        self.content.wait_for_startup()
+        program.activate()
+        collapsed = program.geometry()
+        before = self.compose_and_measure(program)
+        # Beside the field's caret: under the field, at most a field's width to the right.
+        self.assertTrue(0 <= before[0] <= 400 and 20 <= before[1] <= 80,
+                        f"the candidates at {before} of the strip")
+
+        self.method.remote("-c")  # plain letters for the query
+        program.type_text("abc")
+        program.key("Return")
+        program.wait_size((1142, 567))
+        expanded = program.geometry()
+        self.assertNotEqual(expanded[:2], collapsed[:2], "the strip did not move")
+        self.assertEqual(self.compose_and_measure(program), before, "after the search's move")
+
+        program.click(*RESET_BUTTON)
+        program.wait_size(COLLAPSED)
+        self.assertNotEqual(program.geometry()[:2], expanded[:2], "reset did not move the strip")
+        self.assertEqual(self.compose_and_measure(program), before, "after the reset's move")
 
 
 class EnterTest(harness.SessionTest):

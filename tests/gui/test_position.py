@@ -1,6 +1,7 @@
 """The strip keeps its place: dragging, closing with the close button or Alt+F4, the next run."""
 
 import os
+import signal
 import tempfile
 import unittest
 
@@ -54,6 +55,20 @@ class PositionTest(harness.SessionTest):
         self.assertEqual(program.wait_exit(), 0)
         again = self.start(folder)
         self.assertEqual(again.geometry(), moved + (455, 33))
+
+    def test_a_logout_interrupt_or_hang_up_saves_the_place_as_a_close_does(self):
+        for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            with self.subTest(signal=number.name):
+                folder = tempfile.mkdtemp(prefix="sousuo-run-")
+                program = self.start(folder)
+                program.drag(80, 40)
+                moved = (CENTRED[0] + 80, CENTRED[1] + 40)
+                program.wait_geometry(moved + (455, 33))
+                program.process.send_signal(number)
+                self.assertEqual(program.wait_exit(), 0)
+                again = self.start(folder)
+                self.assertEqual(again.geometry(), moved + (455, 33))
+                again.close()
 
     def test_a_place_off_every_monitor_opens_centred(self):
         folder = tempfile.mkdtemp(prefix="sousuo-run-")

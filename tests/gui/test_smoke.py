@@ -1,6 +1,7 @@
 """One whole run of the real program: start, search, reset, close. scripts/test also runs it on a
 build with AddressSanitizer and UndefinedBehaviorSanitizer, where any report fails it."""
 
+import os
 import unittest
 
 import harness
@@ -34,6 +35,31 @@ class SmokeTest(harness.SessionTest):
         output = program.output()
         for report in REPORTS:
             self.assertNotIn(report, output)
+
+    def test_closed_standard_descriptors_are_dev_null_and_the_strip_works(self):
+        # Started with 0, 1 and 2 closed, the X connection or a helper's socket would take their
+        # numbers, and the first debug line or warning would be written into it.
+        env = dict(self.session.env, G_MESSAGES_DEBUG="all")
+        program = harness.Program(self.session, harness.binary(), harness.folder_with_place(),
+                                  env=env, closed_descriptors=True)
+        self.addCleanup(program.close)
+        program.wait_window(timeout=60)
+        for fd in (0, 1, 2):
+            self.assertEqual(os.readlink("/proc/%d/fd/%d" % (program.process.pid, fd)),
+                             "/dev/null")
+        self.content.wait_for_startup(timeout=60)
+        left, top = program.geometry()[:2]
+        program.activate()
+        program.click(150, 16)
+        program.type_text("abc")
+        program.key("Return")
+        program.wait_geometry((left, top, 1142, 567), timeout=60)
+        harness.wait_for(lambda: self.session.pixel(left + 300, top + 200) == (0, 255, 0), 60,
+                         what="the results page")
+        program.click(402, 16)  # reset
+        program.wait_geometry((left, top, 455, 33), timeout=60)
+        program.click(12, 16)  # close
+        self.assertEqual(program.wait_exit(60), 0)
 
 
 if __name__ == "__main__":

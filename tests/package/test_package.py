@@ -437,6 +437,48 @@ class InstalledProgramTest(unittest.TestCase, Unpacked):
         self.assertEqual(second.geometry(), moved + (455, 33))
 
 
+    def record_opened_addresses(self):
+        """Makes a recorder of ours the user's browser; returns the file it writes the addresses
+        it is given to."""
+        opened = os.path.join(self.home, "opened.txt")
+        recorder = os.path.join(self.home, "record-uri")
+        with open(recorder, "w") as script:
+            script.write('#!/bin/sh\necho "$1" >> %s\n' % opened)
+        os.chmod(recorder, 0o755)
+        applications = os.path.join(self.env["XDG_DATA_HOME"], "applications")
+        os.makedirs(applications)
+        with open(os.path.join(applications, "sousuo-test-recorder.desktop"), "w") as entry:
+            entry.write("[Desktop Entry]\nType=Application\nName=Recorder\nExec=%s %%u\n"
+                        "MimeType=x-scheme-handler/http;x-scheme-handler/https;\n"
+                        "NoDisplay=true\n" % recorder)
+        os.makedirs(self.env["XDG_CONFIG_HOME"], exist_ok=True)
+        with open(os.path.join(self.env["XDG_CONFIG_HOME"], "mimeapps.list"), "w") as defaults:
+            defaults.write("[Default Applications]\n"
+                           "x-scheme-handler/http=sousuo-test-recorder.desktop\n"
+                           "x-scheme-handler/https=sousuo-test-recorder.desktop\n")
+        if os.geteuid() == 0:
+            for folder, _dirs, _files in os.walk(self.home):
+                os.chown(folder, UNPRIVILEGED_ID, UNPRIVILEGED_ID)
+        return opened
+
+    def test_without_its_content_it_says_so_and_goes_on_without_an_update(self):
+        # A broken package, not an outdated one: no update message, no loopback address for the
+        # browser (whoever holds that port would answer), and the strip stays.
+        content = os.path.join(self.root, "usr/share/sousuo/content")
+        os.rename(content, content + "-aside")
+        self.addCleanup(os.rename, content + "-aside", content)
+        opened = self.record_opened_addresses()
+        program = self.start()
+        program.wait_startup_worker_done()
+        harness.wait_for(lambda: "/sousuo/banben.txt" in program.output(),
+                         what="the notice on standard error")
+        self.assertIn("broken", program.output())
+        self.assertIsNone(program.process.poll(), program.output())
+        self.assertEqual(program.visible_windows(), [program.window])
+        program.click(12, 16)  # the close button
+        self.assertEqual(program.wait_exit(), 0)
+        self.assertFalse(os.path.exists(opened), "an address was handed to the browser")
+
     def test_a_second_start_brings_the_first_strip_forward(self):
         # A session bus of the user's own, as a desktop session has.
         bus = harness.SessionBus(self.env, **running_user())

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "picture_fixtures.h"
 #include "pictures/picture.h"
@@ -101,6 +102,11 @@ TEST(PictureDecode, AnimatedGifGivesEveryFrameCompositedWithItsDelay) {
         EXPECT_TRUE(near(pixelAt(frame, 1, 5), expected[i].left, 0)) << pixelAt(frame, 1, 5);
         EXPECT_TRUE(near(pixelAt(frame, 6, 5), expected[i].right, 0)) << pixelAt(frame, 6, 5);
     }
+}
+
+TEST(PictureDecode, VeryShortFrameDelaysShowForATenthOfASecond) {
+    const std::pair<int, int> cases[] = {{0, 100}, {10, 100}, {-5, 100}, {11, 11}, {70, 70}};
+    for (const auto& [delay, shown] : cases) EXPECT_EQ(shownFrameDelay(delay), shown) << delay;
 }
 
 TEST(PictureDecode, BrokenFilesGiveNothing) {

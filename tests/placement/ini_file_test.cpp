@@ -182,14 +182,17 @@ TEST(IniFile, RefusedWritesLeaveTheFileAlone) {
     EXPECT_TRUE(std::filesystem::is_directory(folder / "dir.ini"));
 }
 
-TEST(IniFile, AFileFarTooLargeForAPositionFileCountsAsAbsent) {
+// A file too large to be read is no position file of ours: it gives nothing and is never
+// written over, as an unreadable one is.
+TEST(IniFile, AFileFarTooLargeForAPositionFileIsLeftAlone) {
     TempFolder folder;
     const std::string huge = folder / "huge.ini";
     writeFile(huge, "[s]\r\nk=1\r\n");
     std::filesystem::resize_file(huge, 17 * 1024 * 1024);
     EXPECT_EQ(readIniValue(huge, "s", "k"), "");
-    EXPECT_TRUE(writeIniValue(huge, "s", "k", "2"));
-    EXPECT_EQ(readFile(huge), "[s]\r\nk=2\r\n");
+    EXPECT_FALSE(writeIniValue(huge, "s", "k", "2"));
+    EXPECT_EQ(std::filesystem::file_size(huge), 17u * 1024 * 1024);
+    EXPECT_EQ(readFile(huge).substr(0, 10), "[s]\r\nk=1\r\n");
 }
 
 }  // namespace

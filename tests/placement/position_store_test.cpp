@@ -182,19 +182,39 @@ TEST_F(PositionStore, SaveInterruptedAtAnyStepLeavesTheOldOrTheNewFile) {
     }
 }
 
-TEST_F(PositionStore, ReadOnlyFileKeepsItsValuesAtThatSaveAndIsWritableAfterIt) {
-    writeFile(filePath(), positionFile("1", "2"));
-    ::chmod(filePath().c_str(), 0444);
+struct RefusedSaveCase {
+    const char* name;
+    std::string contents;
+    mode_t mode;
+    bool throughLink;  // peizhi.ini is a link to the file
+};
+
+// A save that is refused leaves everything at the path as it was: the contents, the permissions
+// (also of a link's target) and the link itself.
+TEST_F(PositionStore, ARefusedSaveChangesNothing) {
+    const std::string large =
+        positionFile("1", "2") + "[mine]\r\n" + std::string(80 * 1024, ';') + "\r\n";
+    const RefusedSaveCase cases[] = {
+        {"a read-only file", positionFile("1", "2"), 0444, false},
+        {"a link to a read-only file", positionFile("1", "2"), 0444, true},
+        {"a link to a file nobody may write", positionFile("1", "2"), 0400, true},
+        {"a file too large to read", large, 0644, false},
+    };
     placeWindow(340, 120);
+    for (const RefusedSaveCase& c : cases) {
+        const TempFolder elsewhere;
+        const std::string file = c.throughLink ? elsewhere / "target.ini" : filePath();
+        std::filesystem::remove(filePath());
+        writeFile(file, c.contents);
+        ::chmod(file.c_str(), c.mode);
+        if (c.throughLink) std::filesystem::create_symlink(file, filePath());
 
-    savePosition(app_.context);
-    EXPECT_EQ(storedTop(), "1");
-    EXPECT_EQ(storedLeft(), "2");
-    EXPECT_TRUE(ownerMayWrite(filePath()));
-
-    savePosition(app_.context);
-    EXPECT_EQ(storedTop(), "120");
-    EXPECT_EQ(storedLeft(), "340");
+        savePosition(app_.context);
+        EXPECT_EQ(readFile(file), c.contents) << c.name;
+        EXPECT_EQ(permissionsOf(file), c.mode) << c.name;
+        EXPECT_EQ(std::filesystem::is_symlink(filePath()), c.throughLink) << c.name;
+        EXPECT_EQ(run_.names(), std::vector<std::string>{"peizhi.ini"}) << c.name;
+    }
 }
 
 TEST_F(PositionStore, FileGoesToTheConfigurationFolderWhenTheRunDirectoryIsNotWritable) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/web_address.h"
 #include "fake_window.h"
 #include "remote/link_opening.h"
 
@@ -89,7 +90,7 @@ const Text RefusedLinks[] = {
     "http://user@a.test:8080/x#top",
     "http://@a.test/",
     // Longer than any link the desktop is given.
-    "http://a.test/" + Text(MaxOpenableLinkSize - 13, 'x'),
+    "http://a.test/" + Text(MaxDesktopAddress - 13, 'x'),
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, LinkThatOpensNothing, ::testing::ValuesIn(RefusedLinks));
@@ -114,8 +115,8 @@ const Opens OpenedLinks[] = {
     {"https://a.test/\r\n", "https://a.test/"},
     {"HTTPS://A.test \t\n", "HTTPS://A.test"},
     {"http://a.test:8080/x@y?to=a@b.test#@top", "http://a.test:8080/x@y?to=a@b.test#@top"},
-    {"http://a.test/" + Text(MaxOpenableLinkSize - 14, 'x') + "\r\n",
-     "http://a.test/" + std::string(MaxOpenableLinkSize - 14, 'x')},
+    {"http://a.test/" + Text(MaxDesktopAddress - 14, 'x') + "\r\n",
+     "http://a.test/" + std::string(MaxDesktopAddress - 14, 'x')},
     {"http://[::1]:8731/", "http://[::1]:8731/"},
     {"http://a.test/\xD6\xD0", "http://a.test/\xE4\xB8\xAD"},
 };

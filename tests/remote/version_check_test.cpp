@@ -77,6 +77,30 @@ TEST(CheckVersionForcedUpdate, DeadServerShowsAnEmptyBoxAndSavesNothing) {
     EXPECT_TRUE(app.log.matching("write ").empty());
 }
 
+// The packaged content has no server behind it: a marker it cannot give is a broken package,
+// which is said on standard error, and its home page is never handed to the browser.
+TEST(CheckVersionPackagedContent, AMissingMarkerIsABrokenPackageAndTheProgramGoesOn) {
+    FakeApp app;
+    app.context.packagedContent = true;
+    ::testing::internal::CaptureStderr();
+    checkVersion(app.context, app.fetcher);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(app.log.actions(), ThreeFetches);
+    EXPECT_NE(said.find("/sousuo/banben.txt"), std::string::npos) << said;
+    EXPECT_NE(said.find("broken"), std::string::npos) << said;
+}
+
+TEST(CheckVersionPackagedContent, AnotherMarkerEndsTheProgramWithoutTheHomePage) {
+    FakeApp app;
+    app.context.packagedContent = true;
+    app.fetcher.serve(Base + "/sousuo/banben.txt", bytesOf("2.0"));
+    checkVersion(app.context, app.fetcher);
+    std::vector<std::string> expected = ThreeFetches;
+    expected.push_back("message-box |");
+    expected.push_back("end 0");
+    EXPECT_EQ(app.log.actions(), expected);
+}
+
 TEST(CheckVersionForcedUpdate, ComparesWithTheCaptionTheWindowHolds) {
     FakeApp app;
     app.fetcher.serve(Base + "/sousuo/banben.txt", bytesOf("2.0"));

@@ -5,14 +5,24 @@
 
 #include "transport/content_file_fetcher.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "core/fetch_limits.h"
+#include "system_call_filter.h"
 #include "temp_folder.h"
 
 namespace sousuo {
@@ -36,7 +46,9 @@ public:
         writeFile(content() + "/sousuo/empty.txt", "");
         writeFile(root_ / "secret.txt", "not content");
         std::filesystem::create_symlink(root_ / "secret.txt", content() + "/sousuo/out.txt");
+        // Links are never followed, also where they lead to content.
         std::filesystem::create_symlink("AD.txt", content() + "/sousuo/inside.txt");
+        std::filesystem::create_directory_symlink("sousuo", content() + "/within");
         ::mkfifo((content() + "/sousuo/fifo.txt").c_str(), 0644);
         sizedFile("/sousuo/largest.jpg", fetch_limits::MaxBodySize);
         sizedFile("/sousuo/huge.jpg", fetch_limits::MaxBodySize + 1);
@@ -66,8 +78,8 @@ std::string fetched(const std::string& folder, const std::string& address) {
     return std::string(body.begin(), body.end());
 }
 
-TEST(ContentFileFetcher, AnswersTheFilesAndNothingElse) {
-    const ContentFolder folder;
+// The paths (after the base address) whose answer is not the expected one.
+std::vector<std::string> wrongAnswers(const ContentFolder& folder) {
     const std::string ad = "caption#WZ:https://example.org/";
     const std::string home = "<html>home</html>";
     // clang-format off
@@ -81,7 +93,8 @@ TEST(ContentFileFetcher, AnswersTheFilesAndNothingElse) {
         {"/sousuo/AD.txt#banner", ad},
         {"/sousuo/A%44.txt", ad},
         {"//sousuo//AD.txt", ad},
-        {"/sousuo/inside.txt", ad},
+        {"/sousuo/inside.txt", ""},
+        {"/within/AD.txt", ""},
         {"", home},
         {"/", home},
         {"/?x=1", home},
@@ -111,11 +124,79 @@ TEST(ContentFileFetcher, AnswersTheFilesAndNothingElse) {
         {"@evil.example/sousuo/AD.txt", ""},
     };
     // clang-format on
+    std::vector<std::string> wrong;
     for (const auto& entry : cases) {
-        SCOPED_TRACE(entry.path);
-        const std::string body = fetched(folder.content(), Base + entry.path);
-        EXPECT_EQ(body.size(), entry.expected.size());
-        EXPECT_TRUE(body == entry.expected);
+        if (fetched(folder.content(), Base + entry.path) != entry.expected) {
+            wrong.push_back(entry.path);
+        }
+    }
+    return wrong;
+}
+
+TEST(ContentFileFetcher, AnswersTheFilesAndNothingElse) {
+    const ContentFolder folder;
+    EXPECT_EQ(wrongAnswers(folder), std::vector<std::string>{});
+}
+
+// Where the kernel has no openat2 (before 5.6) or a sandbox refuses it, the walk from the folder
+// gives the same answers.
+TEST(ContentFileFetcher, AnswersTheSameWithoutOpenat2) {
+    const ContentFolder folder;
+    for (const int error : {ENOSYS, EPERM}) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (!testing::withoutSystemCall(SYS_openat2, error)) ::_exit(100);
+            ::_exit(static_cast<int>(std::min<std::size_t>(wrongAnswers(folder).size(), 99)));
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "wrong answers with openat2 failing with " << error;
+    }
+}
+
+// Someone who may write the content folder swaps a folder of it for a link to another folder
+// and back, over and over, while the fetcher reads a file in it: the other folder's file is
+// never read, whichever way the fetcher opens.
+TEST(ContentFileFetcher, AFolderSwappedForALinkNeverLeadsOut) {
+    TempFolder root;
+    const std::string content = root / "content";
+    std::filesystem::create_directories(content + "/pictures");
+    std::filesystem::create_directories(root / "outside");
+    writeFile(content + "/pictures/a.txt", "inside");
+    writeFile(root / "outside/a.txt", "outside");
+    std::filesystem::create_directory_symlink(root / "outside", content + "/swap");
+
+    for (const int error : {0, ENOSYS}) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (error != 0 && !testing::withoutSystemCall(SYS_openat2, error)) ::_exit(100);
+            std::atomic<bool> done{false};
+            std::thread swapper([&] {
+                while (!done.load()) {
+                    ::renameat2(AT_FDCWD, (content + "/pictures").c_str(), AT_FDCWD,
+                                (content + "/swap").c_str(), RENAME_EXCHANGE);
+                }
+            });
+            ContentFileFetcher fetcher(Base, content);
+            int outside = 0;
+            int inside = 0;
+            for (int i = 0; i < 20000; ++i) {
+                const Bytes body = fetcher.fetch(std::string(Base) + "/pictures/a.txt");
+                const std::string text(body.begin(), body.end());
+                outside += text == "outside";
+                inside += text == "inside";
+            }
+            done = true;
+            swapper.join();
+            ::_exit(outside > 0 ? 1 : inside == 0 ? 2 : 0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0)
+            << (error ? "by the walk: " : "by openat2: ")
+            << (WEXITSTATUS(status) == 1 ? "the file outside was read" : "nothing was read");
     }
 }
 

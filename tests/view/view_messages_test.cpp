@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "view/results_notice.h"
+#include "search/results_notice.h"
 
 namespace sousuo {
 namespace {

@@ -41,13 +41,31 @@ TEST(WindowsFileContents, HiddenFileStaysHiddenAcrossASave) {
     EXPECT_NE(attributesOf(path) & FILE_ATTRIBUTE_HIDDEN, 0u);
 }
 
+// The attribute word asked for is the new file's, whatever the old one had.
+TEST(WindowsFileContents, ASaveGivesTheAttributesAskedFor) {
+    for (const DWORD before : {DWORD{0}, DWORD{FILE_ATTRIBUTE_ARCHIVE},
+                               DWORD{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM}}) {
+        TempFolder folder;
+        const std::string path = folder / "peizhi.ini";
+        writeFile(path, "old");
+        ASSERT_TRUE(setFileAttributes(path, before));
+        EXPECT_TRUE(replaceFileContents(path, "new", {}, FileHidden));
+        EXPECT_EQ(attributesOf(path), DWORD{FILE_ATTRIBUTE_HIDDEN}) << before;
+    }
+    TempFolder folder;
+    EXPECT_TRUE(replaceFileContents(folder / "new.ini", "new", {}, FileHidden));
+    EXPECT_EQ(attributesOf(folder / "new.ini"), DWORD{FILE_ATTRIBUTE_HIDDEN});
+}
+
+// A refused save leaves the file as it was, its read-only attribute included.
 TEST(WindowsFileContents, ReadOnlyFileAndFolderAreRefused) {
     TempFolder folder;
     const std::string readOnly = folder / "locked.ini";
     writeFile(readOnly, "old");
     ASSERT_TRUE(setFileAttributes(readOnly, FileReadOnly));
-    EXPECT_FALSE(replaceFileContents(readOnly, "new"));
+    EXPECT_FALSE(replaceFileContents(readOnly, "new", {}, FileHidden));
     EXPECT_EQ(readFile(readOnly), "old");
+    EXPECT_EQ(attributesOf(readOnly), DWORD{FILE_ATTRIBUTE_READONLY});
     ASSERT_TRUE(setFileAttributes(readOnly, 0));
 
     const std::string sub = folder / "sub";
@@ -81,14 +99,14 @@ TEST(WindowsFileContents, ReadTellsMissingFromUnreadable) {
     EXPECT_EQ(contents.bytes, std::string("a\0b", 3));
 }
 
-TEST(WindowsFileContents, AFileOver64KiBCountsAsAbsent) {
+TEST(WindowsFileContents, AFileOver64KiBIsNotRead) {
     TempFolder folder;
     const struct {
         std::size_t size;
         ReadStatus status;
     } cases[] = {{MaxReadFileSize, ReadStatus::read},
-                 {MaxReadFileSize + 1, ReadStatus::missing},
-                 {std::size_t{16} << 20, ReadStatus::missing}};
+                 {MaxReadFileSize + 1, ReadStatus::failed},
+                 {std::size_t{16} << 20, ReadStatus::failed}};
     for (const auto& c : cases) {
         writeFile(folder / "a.ini", std::string(c.size, '\n'));
         const FileContents contents = readFileContents(folder / "a.ini");

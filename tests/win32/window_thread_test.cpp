@@ -1,4 +1,4 @@
-// The hand-off to the window thread, and the shell's rule for links.
+// The hand-off to the window thread.
 
 #include "win32/window_thread.h"
 
@@ -8,7 +8,6 @@
 #include <thread>
 #include <vector>
 
-#include "win32/win_desktop.h"
 #include "win32/windows_api.h"
 
 namespace sousuo::win32 {
@@ -40,19 +39,6 @@ TEST(WindowThreadHandOff, WorkFromAnotherThreadRunsOnTheWindowThreadInOrder) {
     bool ran = false;
     runOnWindowThread([&] { ran = true; });
     EXPECT_TRUE(ran);
-}
-
-TEST(ShellLinks, OnlyHttpAndHttpsReachTheShell) {
-    const std::pair<const char*, bool> cases[] = {
-        {"http://127.0.0.1:8731", true},
-        {"HTTPS://example.org/", true},
-        {"file:///C:/Windows/System32/cmd.exe", false},
-        {"cmd.exe /c calc", false},
-        {"C:\\Windows\\System32\\cmd.exe", false},
-        {"mailto:a@example.org", false},
-        {"", false},
-    };
-    for (const auto& [uri, openable] : cases) EXPECT_EQ(openableByShell(uri), openable) << uri;
 }
 
 }  // namespace

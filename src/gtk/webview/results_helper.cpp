@@ -16,6 +16,7 @@
 #include <string>
 
 #include "gtk/webview/web_view.h"
+#include "posix/standard_descriptors.h"
 #include "transport/helper_protocol.h"
 #include "view/view_messages.h"
 
@@ -102,6 +103,7 @@ void markPageDrag(GtkWidget*, GdkDragContext* context, gpointer) {
 }  // namespace
 
 int main(int argc, char**) {
+    sousuo::openClosedStandardDescriptors();
     // The socket came as standard input and output. It moves aside, and standard output goes to
     // standard error, so that nothing a library prints can fall into the stream.
     const int channel = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);

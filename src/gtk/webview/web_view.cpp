@@ -84,9 +84,6 @@ void cancelDownload(WebKitWebContext*, WebKitDownload* download, gpointer) {
     webkit_download_cancel(download);
 }
 
-// Schemes a page may navigate a frame to. about: covers the empty frames pages make.
-bool pageMayOpen(std::string_view uri) { return isWebAddress(uri) || uri.substr(0, 6) == "about:"; }
-
 // The same address for the filter, whether or not the engine has normalised its escapes.
 bool sameAddress(const char* a, const std::string& b) {
     if (b == a) return true;

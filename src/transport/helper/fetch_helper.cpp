@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <string>
 
+#include "posix/standard_descriptors.h"
 #include "transport/fetch_remote_file.h"
 #include "transport/helper_protocol.h"
 
 int main() {
+    sousuo::openClosedStandardDescriptors();
     std::signal(SIGPIPE, SIG_IGN);
     using namespace sousuo;
     for (;;) {

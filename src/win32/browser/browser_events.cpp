@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+
+#include "core/web_address.h"
 
 namespace sousuo::win32 {
 namespace {
@@ -21,9 +24,21 @@ BrowserEventAnswer refuseNewWindow(const BrowserEventArguments&) {
     return {.offerOwnBrowser = true, .cancel = true};
 }
 
-// Top level and in frames alike: a page can take the view only to a web address.
+// The address as the rules of core/web_address.h read it. They decide on ASCII alone and let
+// every other character through, so each stands here as one byte of 0x80 or above (its UTF-8
+// would be several such bytes); that keeps this table free of the platform's conversions.
+std::string ruleBytesOf(std::wstring_view address) {
+    std::string bytes;
+    bytes.reserve(address.size());
+    for (const wchar_t c : address) bytes += c < 0x80 ? static_cast<char>(c) : '\x80';
+    return bytes;
+}
+
+// Top level and in frames alike: a page can take the view only where pageMayOpen lets it. The
+// program's own navigations (a search, a new window's page, a drop) were checked by their own rule.
 BrowserEventAnswer screenNavigation(const BrowserEventArguments& arguments) {
-    return {.offerOwnBrowser = false, .cancel = !navigationAllowed(arguments.text)};
+    return {.offerOwnBrowser = false,
+            .cancel = !arguments.programsOwn && !pageMayOpen(ruleBytesOf(arguments.text))};
 }
 
 // The view never writes a file: anything it would not show itself is not taken (no download
@@ -50,15 +65,27 @@ void runNavigateComplete(const BrowserHandlers& handlers, const BrowserEventArgu
     if (handlers.navigateComplete) handlers.navigateComplete();
 }
 
+BrowserEventAnswer refuseErrorPage(const BrowserEventArguments& arguments) {
+    return {.offerOwnBrowser = false, .cancel = showsFailurePage(arguments)};
+}
+
+void runNavigateFailed(const BrowserHandlers& handlers, const BrowserEventArguments& arguments) {
+    if (showsFailurePage(arguments) && handlers.navigateFailed) {
+        handlers.navigateFailed(arguments.text);
+    } else {
+        runNavigateComplete(handlers, arguments);
+    }
+}
+
 // The arguments by the control's declarations, last first:
 //   StatusTextChange(Text), BeforeNavigate2(pDisp, URL, Flags, TargetFrameName, PostData,
 //   Headers, Cancel), NewWindow2(ppDisp, Cancel), NavigateComplete2(pDisp, URL),
 //   FileDownload(ActiveDocument, Cancel) (older engines pass Cancel alone),
 //   NavigateError(pDisp, URL, Frame, StatusCode, Cancel),
 //   NewWindow3(ppDisp, Cancel, dwFlags, bstrUrlContext, bstrUrl).
-// A failed navigation ends in the control's error page (or in nothing where the control has no
-// page engine): it counts as completed, so the search button never stays on its busy picture.
-// The error page itself is not cancelled. Engines that raise NewWindow3 raise it instead of
+// A failed navigation of the view's own ends in the program's page, whose completion then counts;
+// any other failure counts as completed itself, so the search button never stays on its busy
+// picture. Engines that raise NewWindow3 raise it instead of
 // NewWindow2; the older event carries no address.
 // clang-format off
 constexpr std::array<EventEntry, 7> Events{{
@@ -67,7 +94,7 @@ constexpr std::array<EventEntry, 7> Events{{
     {browser_event::NewWindow2,        {.newWindowSlot = 1, .cancel = 0},                        refuseNewWindow,  runNewWindow},
     {browser_event::NavigateComplete2, {.text = 0},                                              noAnswer,         runNavigateComplete},
     {browser_event::FileDownload,      {.cancel = 0, .activeDocument = 1},                       refuseDownload,   runNothing},
-    {browser_event::NavigateError,     {.text = 3},                                              noAnswer,         runNavigateComplete},
+    {browser_event::NavigateError,     {.text = 3, .cancel = 0, .origin = 4, .statusCode = 1},   refuseErrorPage,  runNavigateFailed},
     {browser_event::NewWindow3,        {.text = 0, .newWindowSlot = 4, .cancel = 3, .flags = 2}, refuseNewWindow,  runNewWindow},
 }};
 // clang-format on
@@ -79,19 +106,12 @@ const EventEntry* entryOf(long dispatchId) {
     return found == Events.end() ? nullptr : &*found;
 }
 
-bool startsWithNoCase(std::wstring_view text, std::wstring_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](wchar_t a, wchar_t b) {
-               return (b >= L'A' && b <= L'Z' ? static_cast<wchar_t>(b - L'A' + L'a') : b) == a;
-           });
-}
-
 }  // namespace
 
-bool navigationAllowed(std::wstring_view address) {
-    constexpr std::wstring_view Blank = L"about:blank";
-    return startsWithNoCase(address, L"http://") || startsWithNoCase(address, L"https://") ||
-           (address.size() == Blank.size() && startsWithNoCase(address, Blank));
+bool showsFailurePage(const BrowserEventArguments& failure) {
+    // HTTP statuses are small positive numbers; the control's own codes are HRESULTs.
+    const bool serverAnswered = failure.statusCode >= 100 && failure.statusCode <= 999;
+    return failure.topLevel && !serverAnswered && isWebAddress(ruleBytesOf(failure.text));
 }
 
 bool handlesBrowserEvent(long dispatchId) { return entryOf(dispatchId) != nullptr; }

@@ -33,8 +33,16 @@ struct BrowserHandlers {
     /// request carries, or "" when the control gives none; byUser when the user's click or key
     /// started it.
     std::function<void(std::wstring_view address, bool byUser)> newWindow;
-    /// A navigation completed (a page, one of its frames, or the error page of a failure).
+    /// A navigation completed (a page, one of its frames, or a failure that shows no page of
+    /// the program's own).
     std::function<void()> navigateComplete;
+    /// The view's own navigation to this web address failed before anything was shown (no
+    /// network, name not resolved, refused, TLS); the control's error page has been refused.
+    /// Without this handler the failure counts as completed.
+    std::function<void(std::wstring_view address)> navigateFailed;
+    /// A link, file or text dropped from another program carries an address the view may open
+    /// (dropMayOpen, core/web_address.h).
+    std::function<void(std::wstring_view address)> dropped;
 };
 
 /// Where an event's arguments stand, counted from the last one (the control passes them last
@@ -46,6 +54,8 @@ struct BrowserEventLayout {
     int cancel = NoArgument;          ///< the cancel flag
     int activeDocument = NoArgument;  ///< whether a download is a page the view shows itself
     int flags = NoArgument;           ///< the new window's flags
+    int origin = NoArgument;          ///< the automation object of the window or frame concerned
+    int statusCode = NoArgument;      ///< the status of a failed navigation
 };
 
 /// An event's arguments, as far as the program reads them.
@@ -54,6 +64,13 @@ struct BrowserEventArguments {
     bool activeDocument = false;
     /// The new window's flags, when the event carries them.
     std::optional<long> flags = std::nullopt;
+    /// Whether the event concerns the view itself rather than one of the page's frames (so when
+    /// the event names none).
+    bool topLevel = true;
+    /// An HTTP status (the server answered) or an error code of the control's (it did not).
+    long statusCode = 0;
+    /// The navigation is the program's own (raised while its Navigate call runs), not a page's.
+    bool programsOwn = false;
 };
 
 /// What the host writes into an event's out-arguments before the handler runs.
@@ -64,9 +81,10 @@ struct BrowserEventAnswer {
     bool cancel = false;
 };
 
-/// Whether a page may take the view to the address: http, https and about:blank only. Every
-/// other scheme (local files, the system's protocol handlers, script addresses) is refused.
-bool navigationAllowed(std::wstring_view address);
+/// Whether a failed navigation shows the program's own page in place of the control's: the
+/// view's own navigation to a web address that failed without an answer from the server. A
+/// server's error status shows what the server sent, and a failed frame leaves its page as it is.
+bool showsFailurePage(const BrowserEventArguments& failure);
 
 /// Whether the event is one the program handles; the host reports the others as unknown.
 bool handlesBrowserEvent(long dispatchId);

@@ -4,8 +4,11 @@
 #include <mshtmdid.h>
 #include <shobjidl.h>
 
+#include <memory>
 #include <new>
 #include <string_view>
+
+#include "win32/browser/drop_target.h"
 
 namespace sousuo::win32 {
 namespace {
@@ -58,12 +61,33 @@ bool isTrue(const VARIANT& argument) {
     return false;
 }
 
-// A number: a 32-bit integer, or a reference to one; 0 for anything else.
+// A number: a 32-bit integer, or a reference to one (directly or through a variant); 0 else.
 long numberOf(const VARIANT& argument) {
     const VARIANT* value = resolved(argument);
     if (V_VT(value) == VT_I4) return V_I4(value);
     if (V_VT(value) == (VT_BYREF | VT_I4) && V_I4REF(value) != nullptr) return *V_I4REF(value);
     return 0;
+}
+
+// Whether the argument is the same object as the control (its identity, whichever interface
+// either is reached through).
+bool isObject(const VARIANT& argument, IUnknown* control) {
+    const VARIANT* value = resolved(argument);
+    IUnknown* named = nullptr;
+    if (V_VT(value) == VT_DISPATCH) named = V_DISPATCH(value);
+    if (V_VT(value) == (VT_BYREF | VT_DISPATCH) && V_DISPATCHREF(value) != nullptr) {
+        named = *V_DISPATCHREF(value);
+    }
+    if (named == nullptr || control == nullptr) return false;
+    IUnknown* first = nullptr;
+    IUnknown* second = nullptr;
+    const bool same =
+        SUCCEEDED(named->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&first))) &&
+        SUCCEEDED(control->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&second))) &&
+        first == second;
+    if (first != nullptr) first->Release();
+    if (second != nullptr) second->Release();
+    return same;
 }
 
 }  // namespace
@@ -213,8 +237,17 @@ HRESULT BrowserSite::GetOptionKeyPath(LPOLESTR* key, DWORD) {
     return E_NOTIMPL;
 }
 HRESULT BrowserSite::GetDropTarget(IDropTarget*, IDropTarget** replacement) {
-    if (replacement != nullptr) *replacement = nullptr;
-    return E_NOTIMPL;  // the control's own drop target: a dropped link opens in the view
+    if (replacement == nullptr) return E_POINTER;
+    // The target keeps the site alive and asks it for the handler at each drop, so that a drop
+    // after detach opens nothing.
+    AddRef();
+    const std::shared_ptr<BrowserSite> site(this, [](BrowserSite* kept) { kept->Release(); });
+    *replacement = DropTarget::create([site](std::wstring_view address) {
+        if (site->detached_ || !site->handlers_.dropped) return;
+        const auto dropped = site->handlers_.dropped;
+        dropped(address);
+    });
+    return *replacement != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 HRESULT BrowserSite::GetExternal(IDispatch** external) {
     if (external != nullptr) *external = nullptr;
@@ -256,6 +289,13 @@ HRESULT BrowserSite::Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* param
     if (const VARIANT* flags = argumentAt(*parameters, layout.flags)) {
         arguments.flags = numberOf(*flags);
     }
+    if (const VARIANT* origin = argumentAt(*parameters, layout.origin)) {
+        arguments.topLevel = isObject(*origin, browser_);
+    }
+    if (const VARIANT* status = argumentAt(*parameters, layout.statusCode)) {
+        arguments.statusCode = numberOf(*status);
+    }
+    arguments.programsOwn = programNavigating_;
     answer(member, *parameters, arguments);
     // The handlers get a copy of what they keep: the site's handlers stay put even if one of them
     // ends up detaching the site.

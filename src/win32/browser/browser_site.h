@@ -39,6 +39,9 @@ public:
     void setBrowser(IWebBrowser2* browser) { browser_ = browser; }
     /// From now on no event reaches a handler and the control is forgotten.
     void detach();
+    /// Whether the program's own Navigate call is running: the control raises the navigation's
+    /// BeforeNavigate2 inside it, which then passes as the program's own.
+    void programNavigating(bool running) { programNavigating_ = running; }
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override;
@@ -87,8 +90,9 @@ public:
     HRESULT STDMETHODCALLTYPE EnableModeless(BOOL enable) override;
     HRESULT STDMETHODCALLTYPE TranslateAccelerator(LPMSG message, WORD id) override;
 
-    // IDocHostUIHandler: the document has no border of its own; everything else is left to the
-    // control's defaults (its context menu, keys, drop target and addresses).
+    // IDocHostUIHandler: the document has no border of its own and drops go to the program's
+    // target (drop_target.h); everything else is left to the control's defaults (its context
+    // menu, keys and addresses).
     HRESULT STDMETHODCALLTYPE ShowContextMenu(DWORD id, POINT* place, IUnknown* target,
                                               IDispatch* object) override;
     HRESULT STDMETHODCALLTYPE GetHostInfo(DOCHOSTUIINFO* info) override;
@@ -134,6 +138,7 @@ private:
     BrowserHandlers handlers_;
     IWebBrowser2* browser_ = nullptr;
     bool detached_ = false;
+    bool programNavigating_ = false;
 };
 
 }  // namespace sousuo::win32

@@ -1,8 +1,10 @@
 #include "win32/browser/results_view.h"
 
+#include <ocidl.h>
 #include <oleauto.h>
 
 #include <string>
+#include <utility>
 
 namespace sousuo::win32 {
 namespace {
@@ -27,8 +29,8 @@ bool queryInto(IUnknown* from, REFIID id, ComPtr<Interface>& into) {
 }
 
 // The settings of the control, in one place: no script-error boxes, never working offline, a
-// drop target for links and files, and not one of the desktop's top-level browsers (pages
-// elsewhere cannot find it by name and load into it).
+// drop target (the program's, drop_target.h), and not one of the desktop's top-level browsers
+// (pages elsewhere cannot find it by name and load into it).
 void configure(IWebBrowser2& browser) {
     browser.put_Silent(VARIANT_TRUE);
     browser.put_Offline(VARIANT_FALSE);
@@ -38,13 +40,16 @@ void configure(IWebBrowser2& browser) {
 
 }  // namespace
 
-ResultsView::ResultsView(HWND host, BrowserHandlers handlers)
-    : host_(host), handlers_(std::move(handlers)) {}
+ResultsView::ResultsView(HWND host, BrowserHandlers handlers, FailurePage failurePage)
+    : host_(host), handlers_(std::move(handlers)), failurePage_(std::move(failurePage)) {
+    // A drop opens in the view as the program's own navigation.
+    handlers_.dropped = [this](std::wstring_view address) { navigate(address); };
+}
 
 ResultsView::~ResultsView() { close(); }
 
 bool ResultsView::create() {
-    *site_.put() = BrowserSite::create(host_, handlers_);
+    *site_.put() = BrowserSite::create(host_, siteHandlers());
     if (!site_) return false;
     if (FAILED(CoCreateInstance(CLSID_WebBrowser, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
                                 reinterpret_cast<void**>(object_.put()))) ||
@@ -89,7 +94,52 @@ void ResultsView::close() {
     site_ = {};
 }
 
+BrowserHandlers ResultsView::siteHandlers() {
+    BrowserHandlers handlers = handlers_;
+    handlers.navigateComplete = [this] {
+        loadPendingPage();
+        if (handlers_.navigateComplete) handlers_.navigateComplete();
+    };
+    handlers.navigateFailed = [this](std::wstring_view address) { showFailurePage(address); };
+    return handlers;
+}
+
 void ResultsView::navigate(std::wstring_view address) {
+    pendingPage_.clear();  // a new navigation replaces a page still waiting for its document
+    open(address);
+}
+
+void ResultsView::showFailurePage(std::wstring_view address) {
+    std::string page = failurePage_ ? failurePage_(address) : std::string();
+    if (page.empty()) {
+        if (handlers_.navigateComplete) handlers_.navigateComplete();
+        return;
+    }
+    // The page goes into an empty document of the view's own; that document's completion is
+    // the failed navigation's.
+    pendingPage_ = std::move(page);
+    open(L"about:blank");
+}
+
+void ResultsView::loadPendingPage() {
+    if (pendingPage_.empty() || !browser_) return;
+    const std::string page = "\xEF\xBB\xBF" + std::exchange(pendingPage_, {});  // UTF-8, marked
+    ComPtr<IDispatch> document;
+    ComPtr<IPersistStreamInit> persist;
+    if (FAILED(browser_->get_Document(document.put())) || !document ||
+        !queryInto(document.get(), IID_IPersistStreamInit, persist)) {
+        return;
+    }
+    ComPtr<IStream> stream;
+    if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, stream.put()))) return;
+    ULONG written = 0;
+    stream->Write(page.data(), static_cast<ULONG>(page.size()), &written);
+    const LARGE_INTEGER start{};
+    stream->Seek(start, STREAM_SEEK_SET, nullptr);
+    if (SUCCEEDED(persist->InitNew())) persist->Load(stream.get());
+}
+
+void ResultsView::open(std::wstring_view address) {
     if (!created() && !create()) return;
     const ComString url(address);
     VARIANT flags;
@@ -99,7 +149,9 @@ void ResultsView::navigate(std::wstring_view address) {
     VARIANT none;  // no target frame, post data or headers
     VariantInit(&none);
     // The result is not looked at: a failure shows as the control's error events or as nothing.
+    site_->programNavigating(true);
     browser_->Navigate(url.get(), &flags, &none, &none, &none);
+    if (site_) site_->programNavigating(false);
 }
 
 bool ResultsView::translateKey(MSG& message) {

@@ -9,6 +9,8 @@
 #include <ole2.h>
 // clang-format on
 
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "win32/browser/browser_events.h"
@@ -17,11 +19,17 @@
 
 namespace sousuo::win32 {
 
+/// The program's own page (UTF-8 HTML) in place of a failed navigation to an address; "" for
+/// none.
+using FailurePage = std::function<std::string(std::wstring_view address)>;
+
 class ResultsView {
 public:
     /// A view that will fill the host window (a child window of the strip) and report the
-    /// control's events to the handlers.
-    ResultsView(HWND host, BrowserHandlers handlers);
+    /// control's events to the handlers. A navigation of the view's own that fails without an
+    /// answer from the server shows failurePage's page on an empty document, whose completion
+    /// is reported as the navigation's (handlers.navigateFailed is the view's own).
+    ResultsView(HWND host, BrowserHandlers handlers, FailurePage failurePage = {});
     ~ResultsView();
     ResultsView(const ResultsView&) = delete;
     ResultsView& operator=(const ResultsView&) = delete;
@@ -52,9 +60,17 @@ public:
 private:
     bool create();
     void close();
+    void open(std::wstring_view address);
+    /// The handlers the control's site reports to: the program's, with the failure page.
+    BrowserHandlers siteHandlers();
+    void showFailurePage(std::wstring_view address);
+    /// Writes the failure page waiting for its empty document into it.
+    void loadPendingPage();
 
     HWND host_;
     BrowserHandlers handlers_;
+    FailurePage failurePage_;
+    std::string pendingPage_;  // UTF-8 HTML, until its empty document has come
     ComPtr<BrowserSite> site_;
     ComPtr<IOleObject> object_;
     ComPtr<IWebBrowser2> browser_;

@@ -12,7 +12,7 @@ namespace sousuo::win32 {
 namespace {
 
 // Records every handler call as "status:<text>", "newWindow:<address>" (a window the user asked
-// for), "scriptWindow:<address>" or "complete".
+// for), "scriptWindow:<address>", "complete" or "failed:<address>".
 struct Recorder {
     std::vector<std::string> calls;
 
@@ -27,6 +27,11 @@ struct Recorder {
                     calls.push_back((byUser ? "newWindow:" : "scriptWindow:") + narrowed(address));
                 },
             .navigateComplete = [this] { calls.emplace_back("complete"); },
+            .navigateFailed =
+                [this](std::wstring_view address) {
+                    calls.push_back("failed:" + narrowed(address));
+                },
+            .dropped = {},
         };
     }
 };
@@ -77,11 +82,39 @@ TEST(BrowserEvents, EachEventRunsItsHandlerWithItsAnswer) {
          true,
          false,
          false},
-        // A failed navigation counts as completed, and its error page is not cancelled.
-        {browser_event::NavigateError, {L"http://127.0.0.1/"}, {"complete"}, true, false, false},
+        // The view's own navigation that got no answer: the control's error page is refused for
+        // the program's. A server's error status, a frame's failure and the empty document's
+        // count as completed, and the control goes on.
+        {browser_event::NavigateError,
+         {L"http://127.0.0.1/s?w=1", false, std::nullopt, true, static_cast<long>(0x800C0005)},
+         {"failed:http://127.0.0.1/s?w=1"},
+         true,
+         false,
+         true},
+        {browser_event::NavigateError,
+         {L"http://127.0.0.1/", false, std::nullopt, true, 404},
+         {"complete"},
+         true,
+         false,
+         false},
+        {browser_event::NavigateError,
+         {L"https://127.0.0.1/frame", false, std::nullopt, false, static_cast<long>(0x800C0005)},
+         {"complete"},
+         true,
+         false,
+         false},
+        {browser_event::NavigateError,
+         {L"about:blank", false, std::nullopt, true, static_cast<long>(0x800C0005)},
+         {"complete"},
+         true,
+         false,
+         false},
         // Navigations are only screened: no handler runs.
         {browser_event::BeforeNavigate2, {L"http://127.0.0.1/"}, {}, true, false, false},
         {browser_event::BeforeNavigate2, {L"file:///C:/Windows/win.ini"}, {}, true, false, true},
+        // The rule (core/web_address.h) reads the address in UTF-8.
+        {browser_event::BeforeNavigate2, {L"http://\u4F8B\u5B50.test/"}, {}, true, false, false},
+        {browser_event::BeforeNavigate2, {L"about:blank"}, {}, true, false, false},
         // Downloads are refused; a page the view shows itself goes on.
         {browser_event::FileDownload, {L"", false}, {}, true, false, true},
         {browser_event::FileDownload, {L"", true}, {}, true, false, false},
@@ -105,39 +138,6 @@ TEST(BrowserEvents, EachEventRunsItsHandlerWithItsAnswer) {
         const BrowserEventAnswer answer = browserEventAnswer(c.dispatchId, c.arguments);
         EXPECT_EQ(answer.offerOwnBrowser, c.offerOwnBrowser);
         EXPECT_EQ(answer.cancel, c.cancel);
-    }
-}
-
-TEST(BrowserEvents, APageReachesOnlyWebAddressesAndTheBlankPage) {
-    struct Case {
-        const wchar_t* address;
-        bool allowed;
-    };
-    const Case cases[] = {
-        {L"http://127.0.0.1:8731/sousuo/", true},
-        {L"HTTPS://www.example.org/s?wd=%E6%90%9C", true},
-        {L"about:blank", true},
-        {L"About:Blank", true},
-        {L"about:blank#top", false},
-        {L"about:home", false},
-        {L"file:///C:/Windows/win.ini", false},
-        {L"C:\\Windows\\win.ini", false},  // a file address as the control may report it
-        {L"\\\\server\\share\\page.html", false},
-        {L"ms-settings:privacy", false},
-        {L"search-ms:query=x", false},
-        {L"ms-msdt:/id PCWDiagnostic", false},
-        {L"javascript:alert(1)", false},
-        {L"vbscript:msgbox(1)", false},
-        {L"res://ieframe.dll/navcancl.htm", false},
-        {L"mk:@MSITStore:C:\\x.chm::/a.htm", false},
-        {L"ftp://127.0.0.1/", false},
-        {L"mailto:a@example.org", false},
-        {L"http:", false},
-        {L" http://127.0.0.1/", false},
-        {L"", false},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(navigationAllowed(c.address), c.allowed) << c.address;
     }
 }
 

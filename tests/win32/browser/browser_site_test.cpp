@@ -29,6 +29,11 @@ struct Recorder {
                                     std::wstring(address));
                 },
             .navigateComplete = [this] { calls.emplace_back(L"complete"); },
+            .navigateFailed =
+                [this](std::wstring_view address) {
+                    calls.push_back(L"failed:" + std::wstring(address));
+                },
+            .dropped = {},
         };
     }
 };
@@ -188,6 +193,17 @@ TEST_F(BrowserSiteTest, NavigationsOtherThanTheWebAreCancelled) {
         EXPECT_EQ(navigation.cancel, c.cancel) << c.address;
     }
     EXPECT_TRUE(recorder_.calls.empty());
+}
+
+TEST_F(BrowserSiteTest, OnlyTheProgramsOwnNavigationPassesUnscreened) {
+    // A dropped file opens through the program's Navigate call, inside which the control raises
+    // BeforeNavigate2; a page's navigation to the same file is refused.
+    for (const bool programs : {true, false}) {
+        site_->programNavigating(programs);
+        Navigation navigation(L"file:///C:/pages/local%20page.html");
+        EXPECT_EQ(raise(browser_event::BeforeNavigate2, navigation.lastFirst()), S_OK);
+        EXPECT_EQ(navigation.cancel, programs ? VARIANT_FALSE : VARIANT_TRUE) << programs;
+    }
 }
 
 TEST_F(BrowserSiteTest, DownloadsAreCancelledButPagesGoOn) {

@@ -10,6 +10,7 @@
 #include "message_pump.h"
 #include "test_http_server.h"
 #include "win32/main_window.h"
+#include "win32/win_desktop.h"
 
 namespace sousuo::win32 {
 namespace {
@@ -23,8 +24,10 @@ protected:
 
     void SetUp() override {
         window_ = std::make_unique<MainWindow>(
-            [this](Event event, const EventArgs& args) { events_.emplace_back(event, args.text); });
+            [this](Event event, const EventArgs& args) { events_.emplace_back(event, args.text); },
+            server_.url("/baidu?&ie=utf-8&word="));
         ASSERT_TRUE(window_->alive());
+        desktop_.bind(*window_);
     }
 
     int count(Event event) const {
@@ -36,11 +39,11 @@ protected:
     TestHttpServer server_;
     std::vector<std::pair<Event, Text>> events_;
     std::unique_ptr<MainWindow> window_;
-    std::unique_ptr<Desktop> desktop_ = makeDesktop(window_, [](int) {});
+    WinDesktop desktop_{[](int) {}};
 };
 
 TEST_F(ResultsInWindowTest, FirstSearchCreatesTheControlOverItsHost) {
-    const HWND host = window_->handleOf(Control::resultsBrowser);
+    const HWND host = window_->windowOf(Control::resultsBrowser);
     ASSERT_NE(host, nullptr);
     EXPECT_FALSE(window_->results()->created());
     EXPECT_EQ(window_->controlPlace(Control::resultsBrowser), std::make_pair(4, 33));
@@ -49,7 +52,7 @@ TEST_F(ResultsInWindowTest, FirstSearchCreatesTheControlOverItsHost) {
     EXPECT_EQ(GetWindowLongW(host, GWL_EXSTYLE) & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE), 0);
 
     const std::string target = "/baidu?&ie=utf-8&word=%E6%90%9C";
-    desktop_->navigateBrowser(server_.url(target), NavigationOrigin::user);
+    desktop_.navigateBrowser(server_.url(target), NavigationOrigin::user);
     ASSERT_TRUE(pumpUntil([&] { return count(Event::browserNavigateComplete) > 0; }));
     EXPECT_TRUE(window_->results()->created());
     ASSERT_FALSE(server_.requests().empty());
@@ -64,12 +67,12 @@ TEST_F(ResultsInWindowTest, FirstSearchCreatesTheControlOverItsHost) {
 }
 
 TEST_F(ResultsInWindowTest, WindowGoesWithItsBrowser) {
-    desktop_->navigateBrowser(server_.url("/first"), NavigationOrigin::user);
+    desktop_.navigateBrowser(server_.url("/first"), NavigationOrigin::user);
     ASSERT_TRUE(pumpUntil([&] { return count(Event::browserNavigateComplete) > 0; }));
     window_->destroy();
     EXPECT_FALSE(window_->alive());
     EXPECT_EQ(window_->results(), nullptr);
-    desktop_->navigateBrowser(server_.url("/after"), NavigationOrigin::user);  // ignored, no crash
+    desktop_.navigateBrowser(server_.url("/after"), NavigationOrigin::user);  // ignored, no crash
     pumpUntil([] { return true; });
     for (const auto& request : server_.requests()) EXPECT_NE(request.target, "/after");
 }

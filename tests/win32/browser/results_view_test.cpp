@@ -52,19 +52,26 @@ protected:
                                 1136, 528, window_, nullptr, nullptr, nullptr);
         ASSERT_NE(host_, nullptr);
         view_ = std::make_unique<ResultsView>(
-            host_, BrowserHandlers{
-                       .statusText =
-                           [this](std::wstring_view text) {
-                               statusTexts_.emplace_back(text);
-                               lastStatusText_ = text;
-                           },
-                       .newWindow =
-                           [this](std::wstring_view address, bool) {
-                               ++newWindows_;
-                               view_->navigate(address.empty() ? lastStatusText_ : address);
-                           },
-                       .navigateComplete = [this] { ++completions_; },
-                   });
+            host_,
+            BrowserHandlers{
+                .statusText =
+                    [this](std::wstring_view text) {
+                        statusTexts_.emplace_back(text);
+                        lastStatusText_ = text;
+                    },
+                .newWindow =
+                    [this](std::wstring_view address, bool) {
+                        ++newWindows_;
+                        view_->navigate(address.empty() ? lastStatusText_ : address);
+                    },
+                .navigateComplete = [this] { ++completions_; },
+                .navigateFailed = {},
+                .dropped = {},
+            },
+            [this](std::wstring_view address) {
+                failures_.emplace_back(address);
+                return std::string("<p>notice</p>");
+            });
     }
 
     void TearDown() override {
@@ -89,6 +96,7 @@ protected:
     std::wstring lastStatusText_;
     int newWindows_ = 0;
     int completions_ = 0;
+    std::vector<std::wstring> failures_;  // the addresses the failure page was asked for
 };
 
 TEST_F(ResultsViewTest, ControlIsCreatedOnlyByTheFirstNavigationAndFillsTheHost) {
@@ -302,6 +310,71 @@ TEST_F(ResultsViewTest, NewWindowIsRefusedAndOpensInTheSameView) {
     EXPECT_EQ(server_.requests().back().target, "/linked?page=%E9%A1%B5");
     pumpUntil([&] { return completions_ >= 2; });
     EXPECT_EQ(threadWindowCount(), windowsBefore);  // no second window
+}
+
+TEST_F(ResultsViewTest, AFailedSearchShowsTheProgramsPageOtherFailuresCountAsCompleted) {
+    // A server that is not there at all: the program's page, then one completion (the page's
+    // empty document, or its own failure where the control has no page engine).
+    std::wstring dead;
+    {
+        const TestHttpServer gone;
+        dead = wide(gone.url("/baidu?&ie=utf-8&word=%E6%90%9C"));
+    }
+    int completions = completions_;
+    view_->navigate(dead);
+    ASSERT_TRUE(pumpUntil([&] { return completions_ > completions; }));
+    EXPECT_EQ(failures_, std::vector<std::wstring>{dead});
+
+    // The control's failure events as it raises them, for the view itself or one of its frames.
+    const ComPtr<IDispatch> control = view_->application();
+    ASSERT_TRUE(control);
+    const auto sinks = eventSinks(*control.get());
+    ASSERT_EQ(sinks.size(), 1u);
+    CountingDispatch frame;
+    constexpr long CannotConnect = static_cast<long>(0x800C0004);  // the control's own code
+    struct Case {
+        const char* name;
+        IDispatch* origin;
+        const wchar_t* address;
+        long status;
+        bool programsPage;
+    };
+    const Case cases[] = {
+        {"the view, no answer", control.get(), L"http://127.0.0.1:9/s?w=1", CannotConnect, true},
+        {"the view, https", control.get(), L"https://127.0.0.1:9/", CannotConnect, true},
+        {"the server's error status", control.get(), L"http://127.0.0.1:9/", 404, false},
+        {"a frame", &frame, L"http://127.0.0.1:9/frame", CannotConnect, false},
+        {"the empty document", control.get(), L"about:blank", CannotConnect, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        failures_.clear();
+        completions = completions_;
+        BSTR address = SysAllocString(c.address);
+        BSTR frameName = SysAllocString(L"");
+        VARIANT_BOOL cancel = VARIANT_FALSE;
+        VARIANT arguments[5];  // NavigateError(pDisp, URL, Frame, StatusCode, Cancel), last first
+        for (VARIANT& argument : arguments) VariantInit(&argument);
+        V_VT(&arguments[0]) = VT_BYREF | VT_BOOL;
+        V_BOOLREF(&arguments[0]) = &cancel;
+        V_VT(&arguments[1]) = VT_I4;
+        V_I4(&arguments[1]) = c.status;
+        V_VT(&arguments[2]) = VT_BSTR;
+        V_BSTR(&arguments[2]) = frameName;
+        V_VT(&arguments[3]) = VT_BSTR;
+        V_BSTR(&arguments[3]) = address;
+        V_VT(&arguments[4]) = VT_DISPATCH;
+        V_DISPATCH(&arguments[4]) = c.origin;
+        DISPPARAMS parameters{arguments, nullptr, 5, 0};
+        EXPECT_EQ(sinks.front()->Invoke(browser_event::NavigateError, IID_NULL, 0, DISPATCH_METHOD,
+                                        &parameters, nullptr, nullptr, nullptr),
+                  S_OK);
+        SysFreeString(address);
+        SysFreeString(frameName);
+        EXPECT_EQ(cancel == VARIANT_TRUE, c.programsPage);
+        EXPECT_EQ(failures_.size(), c.programsPage ? 1u : 0u);
+        EXPECT_TRUE(pumpUntil([&] { return completions_ > completions; }));
+    }
 }
 
 TEST_F(ResultsViewTest, KeysOutsideThePageAreNotTakenByTheControl) {

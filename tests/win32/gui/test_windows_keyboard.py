@@ -1,7 +1,7 @@
 """The Windows program from the keyboard under wine64: Tab and Shift+Tab go round the query field,
 the search, reset and close buttons and, while the strip is expanded, the results view; Space and
-Enter press the picture buttons; the strip activated again puts the focus back into the query
-field, so the keys typed next are not lost."""
+Enter press the picture buttons; the strip activated again gives the focus back to the control
+that had it."""
 
 import unittest
 
@@ -52,32 +52,32 @@ class WindowsKeyboardTest(winharness.WineSearchTest):
         program.key("Return")
         self.assertEqual(program.wait_exit(60), 0)
 
-    def test_the_focus_comes_back_to_the_query_field_when_the_strip_is_activated(self):
+    def test_the_focus_comes_back_to_the_control_that_had_it(self):
         program = self.program
+        # The first activation put the focus into the query field.
         program.type_text("ab")
         program.key("Tab")  # the focus leaves the query field for the search button
-        # Activated by the window manager, as Alt+Tab does: the text is selected, so the keys
-        # typed next replace it.
+        # Activated by the window manager, as Alt+Tab does: the search button has the focus
+        # again, so the letters typed now go nowhere and Space presses the button.
         self.other_window_takes_the_focus("+10+700")
         program.activate()
         harness.wait_for(lambda: self.active_window() == program.window,
                          what="the strip to be active")
         program.type_text("cd")
-        program.key("Return")
-        self.wait_search("cd")
-        # Activated by a click on a button (the reset button, which also empties the field).
-        # (A click on the handle starts the window manager's move here, which takes the keys.)
-        program.key("Tab")
+        program.key("space")
+        self.wait_search("ab")
+        # Back in the query field (a click after its text puts the caret at its end), away and
+        # back again: the field has the focus with its caret where it was.
+        program.click(200, 16)
         self.other_window_takes_the_focus("+10+700")
-        program.click(*RESET)
+        program.activate()
         harness.wait_for(lambda: self.active_window() == program.window,
-                         what="the strip to be active after the click")
-        program.wait_size((455, 33))
+                         what="the strip to be active again")
         program.type_text("ef")
         program.key("Return")
-        self.wait_search("ef")
+        self.wait_search("abef")
+        self.assertNotIn("/baidu?&ie=utf-8&word=cd", self.searched())
         self.assertIsNone(program.process.poll(), "the program ended")
-
 
 if __name__ == "__main__":
     unittest.main()

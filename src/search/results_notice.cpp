@@ -1,4 +1,4 @@
-#include "view/results_notice.h"
+#include "search/results_notice.h"
 
 #include <iterator>
 

@@ -1,7 +1,7 @@
 // The program's own pages in the results view: Chinese text, the query escaped, and a retry link
 // only to a web address.
 
-#include "view/results_notice.h"
+#include "search/results_notice.h"
 
 #include <gtest/gtest.h>
 
