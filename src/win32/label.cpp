@@ -144,7 +144,7 @@ LRESULT CALLBACK Label::procedure(HWND window, UINT message, WPARAM first, LPARA
         }
         case WM_GETFONT:
             // As a standard control answers: the font it draws in, null for the system's.
-            return reinterpret_cast<LRESULT>(label->font_);
+            return reinterpret_cast<LRESULT>(label->font_.get());
         case WM_LBUTTONDOWN:
             if (label->onPress_) label->onPress_();
             return 0;

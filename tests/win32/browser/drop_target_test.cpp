@@ -89,8 +89,9 @@ private:
     ~FakeData() = default;
 
     static std::vector<char> wideBytes(std::wstring_view text) {
-        std::vector<char> bytes((text.size() + 1) * sizeof(wchar_t), '\0');
-        std::memcpy(bytes.data(), text.data(), text.size() * sizeof(wchar_t));
+        const auto* begin = reinterpret_cast<const char*>(text.data());
+        std::vector<char> bytes(begin, begin + text.size() * sizeof(wchar_t));
+        bytes.resize(bytes.size() + sizeof(wchar_t), '\0');  // the closing null character
         return bytes;
     }
     void put(CLIPFORMAT format, std::vector<char> bytes) { formats_[format] = std::move(bytes); }
