@@ -13,6 +13,9 @@ struct Addresses {
     Text contentBaseUrl;
     /// The web-search address that the percent-encoded query is appended to.
     Text searchUrlPrefix;
+    /// The suggestion server's address that the percent-encoded UTF-8 typed text is appended to;
+    /// empty: no suggestions from a server.
+    Text suggestUrlPrefix;
 
     Text homePageUrl() const { return contentBaseUrl; }
     /// contentBaseUrl followed by a fixed path such as "/sousuo/AD.txt".

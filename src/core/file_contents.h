@@ -27,8 +27,8 @@ struct FileContents {
 };
 
 /// Opens without blocking (a FIFO at the path is refused, not waited on) and reads only a regular
-/// file.
-FileContents readFileContents(const std::string& path);
+/// file. A file larger than maxSize fails.
+FileContents readFileContents(const std::string& path, std::size_t maxSize = MaxReadFileSize);
 
 /// The steps of a replacement, in order.
 enum class ReplaceStep : std::uint8_t {
@@ -37,6 +37,12 @@ enum class ReplaceStep : std::uint8_t {
     syncTemporary,     // to the disk, then closed
     renameOverTarget,  // the one step that makes the new contents visible
     syncDirectory,     // the rename to the disk
+};
+
+/// Who may read a file that a replacement writes.
+enum class FileAccess : std::uint8_t {
+    usual,      // a new file gets 0666 less the umask; a replaced one keeps its own permissions
+    ownerOnly,  // 0600, new or replaced (the user's private records); Windows: the usual rights
 };
 
 /// Asked before each step; false makes that step fail as an I/O error would. Tests use it to cut
@@ -48,11 +54,13 @@ using ReplaceStepCheck = std::function<bool(ReplaceStep)>;
 /// refused, and then nothing at the path changes, its permissions and attributes included. A
 /// file created here gets the usual permissions (0666 less the umask); a replaced one keeps its
 /// own, less set-user-id and set-group-id. With `attributes`, the new file takes that attribute
-/// word (see file_attributes.h) before it replaces the old one, never through the path.
+/// word (see file_attributes.h) before it replaces the old one, never through the path; with
+/// FileAccess::ownerOnly, it gets 0600 whether new or replaced.
 /// Once the new contents are in place, the temporary files that killed saves of the same file
 /// left behind are removed. True once the new contents are in place.
 bool replaceFileContents(const std::string& path, std::string_view contents,
                          const ReplaceStepCheck& check = {},
-                         std::optional<std::uint32_t> attributes = std::nullopt);
+                         std::optional<std::uint32_t> attributes = std::nullopt,
+                         FileAccess access = FileAccess::usual);
 
 }  // namespace sousuo

@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
     // keeps the idle footprint down, where each thread's own arena would keep its freed pages.
     mallopt(M_ARENA_MAX, 1);
     sousuo::gtk::runProgram(
-        {.addresses = {sousuo::build::ContentBaseUrl, sousuo::build::SearchUrlPrefix},
+        {.addresses = {sousuo::build::ContentBaseUrl, sousuo::build::SearchUrlPrefix,
+                       sousuo::build::SuggestUrlPrefix},
          .applicationId = sousuo::build::ApplicationId,
          .arguments = {argv + (argc > 0 ? 1 : 0), argv + argc},
          .packagedContent = ReadsPackagedContent});

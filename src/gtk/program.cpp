@@ -18,10 +18,13 @@
 #include "gtk/keyboard_access.h"
 #include "gtk/main_window.h"
 #include "gtk/single_instance.h"
+#include "gtk/suggestion_popup.h"
 #include "gtk/summon.h"
 #include "gtk/window_thread.h"
 #include "remote/link_opening.h"
 #include "remote/startup_content_loader.h"
+#include "suggest/state_folder.h"
+#include "suggest/suggestion_controller.h"
 #include "transport/content_file_fetcher.h"
 #include "transport/helper_fetcher.h"
 #include "transport/helper_protocol.h"
@@ -67,6 +70,8 @@ private:
     std::optional<std::string> commandLineSearch_;  // UTF-8
     std::unique_ptr<MainWindow> mainWindow_;
     GtkDesktop desktop_{[this](int exitCode) { skeleton_.finish(exitCode); }};
+    std::unique_ptr<SuggestionPopup> suggestionPopup_;
+    std::unique_ptr<suggest::SuggestionController> suggestions_;
     ProgramSkeleton skeleton_{*this, desktop_, fetcher_};
     std::unique_ptr<SingleInstance> instance_;
 };
@@ -169,6 +174,17 @@ NativeWindow* Program::createWindow(EventSink sink) {
     if (!mainWindow_->alive()) return nullptr;
     desktop_.bind(*mainWindow_);
     AppContext& context = skeleton_.context();
+    // The suggestions ask the server through the downloads in this process (never the packaged
+    // content's files); a picked row searches as a search asked for from outside does.
+    suggestionPopup_ = std::make_unique<SuggestionPopup>(mainWindow_->queryEdit());
+    suggestions_ = std::make_unique<suggest::SuggestionController>(
+        *suggestionPopup_, downloads_,
+        suggest::SuggestionController::Setup{
+            .urlPrefix = context.addresses.suggestUrlPrefix,
+            .stateFolder = suggest::stateFolder(),
+            .runSearch = [this](const std::string& utf8) { searchAsked(utf8); }});
+    suggestionPopup_->attach(*suggestions_);
+    context.searchRan = [this](const Text& query) { suggestions_->searchRan(toUtf8(query)); };
     makeStripAccessible(
         *mainWindow_,
         {.report = [&context](Event event) { dispatchEvent(context, event); },

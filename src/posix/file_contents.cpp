@@ -31,11 +31,11 @@ std::string folderOf(const std::string& path) {
 using PendingPath = PendingFile<std::string>;
 
 // O_EXCL: the name must be new.
-UniqueFd createBeside(const std::string& path, PendingPath& pending) {
+UniqueFd createBeside(const std::string& path, PendingPath& pending, mode_t mode) {
     return pending.createBeside(
         path, static_cast<unsigned long>(::getpid()),
-        [](const std::string& name) -> std::optional<UniqueFd> {
-            UniqueFd fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        [mode](const std::string& name) -> std::optional<UniqueFd> {
+            UniqueFd fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
             if (!fd && errno == EEXIST) return std::nullopt;
             return fd;
         });
@@ -107,7 +107,7 @@ bool writeAll(int fd, std::string_view contents) {
 
 }  // namespace
 
-FileContents readFileContents(const std::string& path) {
+FileContents readFileContents(const std::string& path, std::size_t maxSize) {
     FileContents result;
     // Without blocking: a FIFO or a device at the path must not hold the caller at the open.
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
@@ -119,16 +119,20 @@ FileContents readFileContents(const std::string& path) {
     result.status = ReadStatus::failed;
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return result;
-    return readOpenedFile(info.st_size, [&fd](char* buffer, std::size_t capacity) {
-        for (;;) {
-            const ssize_t got = ::read(fd.get(), buffer, capacity);
-            if (got >= 0 || errno != EINTR) return static_cast<std::int64_t>(got);
-        }
-    });
+    return readOpenedFile(
+        info.st_size,
+        [&fd](char* buffer, std::size_t capacity) {
+            for (;;) {
+                const ssize_t got = ::read(fd.get(), buffer, capacity);
+                if (got >= 0 || errno != EINTR) return static_cast<std::int64_t>(got);
+            }
+        },
+        maxSize);
 }
 
 bool replaceFileContents(const std::string& path, std::string_view contents,
-                         const ReplaceStepCheck& check, std::optional<std::uint32_t> attributes) {
+                         const ReplaceStepCheck& check, std::optional<std::uint32_t> attributes,
+                         FileAccess access) {
     const auto allowed = [&check](ReplaceStep step) { return !check || check(step); };
     if (path.empty()) return false;
 
@@ -139,7 +143,8 @@ bool replaceFileContents(const std::string& path, std::string_view contents,
 
     PendingPath pending([](const std::string& name) { ::unlink(name.c_str()); });
     if (!allowed(ReplaceStep::createTemporary)) return false;
-    UniqueFd fd = createBeside(path, pending);
+    const bool ownerOnly = access == FileAccess::ownerOnly;
+    UniqueFd fd = createBeside(path, pending, ownerOnly ? 0600 : 0666);
     if (!fd) return false;
     // The old file's permissions (or the new file's own), but never set-user-id or set-group-id:
     // a file this program writes runs as nobody else. Set on the new file, before the rename, so
@@ -147,6 +152,7 @@ bool replaceFileContents(const std::string& path, std::string_view contents,
     struct stat created {};
     if (!exists && ::fstat(fd.get(), &created) != 0) return false;
     mode_t permissions = (exists ? target.st_mode : created.st_mode) & 0777;
+    if (ownerOnly) permissions = 0600;
     if (attributes) permissions = permissionsWithAttributes(permissions, *attributes);
     if (::fchmod(fd.get(), permissions) != 0) return false;
 

@@ -63,6 +63,9 @@ struct AppContext {
     /// nothing more is written to it.
     bool ending() const { return endInProgress.load() > 0; }
 
+    /// Told of every search that ran, with its query (the suggestions' history). Window thread.
+    /// Empty when nothing listens.
+    std::function<void(const Text& query)> searchRan;
     /// Starts the program's own readying for a coming search (its download module loaded) on a
     /// thread the program owns; the first sign of a coming search takes it, so it runs once.
     /// Empty: nothing to ready. Window thread.

@@ -21,7 +21,8 @@ void runSearch(AppContext& context) {
     // when it arrives, and the search does not wait for it.
     context.pictures.showPicture(Control::searchButton, context.addresses.content(BusyPicturePath));
 
-    if (readText(context.window, Control::queryEdit, prop::text).empty()) {
+    const Text query = readText(context.window, Control::queryEdit, prop::text);
+    if (query.empty()) {
         attachBalloonTip(context, context.window.windowHandleOf(Control::queryEdit),
                          fromUtf8(EmptyQueryTip), 1, 0);
         return;
@@ -34,6 +35,7 @@ void runSearch(AppContext& context) {
     encodeQuery(context);
     context.desktop.navigateBrowser(context.addresses.searchUrlPrefix + context.texts.encodedQuery,
                                     NavigationOrigin::user);
+    if (context.searchRan) context.searchRan(query);
 }
 
 void searchFor(AppContext& context, const Text& query) {

@@ -57,7 +57,7 @@ bool swapIn(const std::wstring& temporary, const std::wstring& target, bool targ
 
 }  // namespace
 
-FileContents readFileContents(const std::string& path) {
+FileContents readFileContents(const std::string& path, std::size_t maxSize) {
     FileContents result;
     const std::wstring wide = win32::widePath(path);
     win32::UniqueHandle file(CreateFileW(wide.c_str(), GENERIC_READ,
@@ -75,16 +75,23 @@ FileContents readFileContents(const std::string& path) {
     if (GetFileType(file.get()) != FILE_TYPE_DISK || !GetFileSizeEx(file.get(), &size)) {
         return result;
     }
-    return readOpenedFile(size.QuadPart, [&file](char* buffer, std::size_t capacity) {
-        DWORD got = 0;
-        if (!ReadFile(file.get(), buffer, static_cast<DWORD>(capacity), &got, nullptr)) return -1LL;
-        return static_cast<long long>(got);
-    });
+    return readOpenedFile(
+        size.QuadPart,
+        [&file](char* buffer, std::size_t capacity) {
+            DWORD got = 0;
+            if (!ReadFile(file.get(), buffer, static_cast<DWORD>(capacity), &got, nullptr))
+                return -1LL;
+            return static_cast<long long>(got);
+        },
+        maxSize);
 }
 
 bool replaceFileContents(const std::string& path, std::string_view contents,
-                         const ReplaceStepCheck& check, std::optional<std::uint32_t> attributes) {
+                         const ReplaceStepCheck& check, std::optional<std::uint32_t> attributes,
+                         FileAccess access) {
     const auto allowed = [&check](ReplaceStep step) { return !check || check(step); };
+    // The user's own folder (%LOCALAPPDATA%) already keeps others out.
+    static_cast<void>(access);
     if (path.empty()) return false;
     const std::wstring target = win32::widePath(path);
 

@@ -4,5 +4,6 @@
 #include "win32/program.h"
 
 int main() {
-    sousuo::win32::runProgram({sousuo::build::ContentBaseUrl, sousuo::build::SearchUrlPrefix});
+    sousuo::win32::runProgram({sousuo::build::ContentBaseUrl, sousuo::build::SearchUrlPrefix,
+                               sousuo::build::SuggestUrlPrefix});
 }

@@ -65,7 +65,7 @@ protected:
             loop();
         };
         skeleton.context().startStartupWorker = [] { say("worker"); };
-        skeleton.run({.addresses = {testing::TestContentBase, testing::TestSearchPrefix},
+        skeleton.run({.addresses = {testing::TestContentBase, testing::TestSearchPrefix, {}},
                       .userConfigDir = {},
                       .warmUp = warmUp});
     }

@@ -118,7 +118,7 @@ TEST_F(PictureDownloadThreadTest, WithoutAThreadTheButtonKeepsItsPictureUntilOne
                 throw std::system_error(
                     std::make_error_code(std::errc::resource_unavailable_try_again));
             }
-            return PictureDownloadThread::newThread(std::move(work));
+            return newThread(std::move(work));
         }};
     pictures->showPicture(Control::searchButton, Busy);  // no thread: nothing happens
     EXPECT_TRUE(log_.entries().empty());
