@@ -121,7 +121,7 @@ class SearchTest(harness.SessionTest):
         self.assertNotIn("/hovered", self.search.paths())
         self.assertEqual(len(self.program.visible_windows()), 1)
 
-    def test_a_frame_that_completes_gives_the_button_its_normal_picture(self):
+    def test_a_frame_that_completes_downloads_no_picture_the_button_shows(self):
         normal = "/sousuo/sousuo2.jpg"
         self.search.delays.append(("/frame", None))  # held until released
         self.program.type_text("fr")
@@ -131,9 +131,11 @@ class SearchTest(harness.SessionTest):
         shown = harness.wait_for(lambda: self.content.paths().count(normal) >= 2 and
                                  self.content.paths().count(normal),
                                  what="the normal picture after the page")
+        # The frame's completion gives the button its normal picture again; it shows it already,
+        # so nothing is downloaded for it.
         self.search.released.set()
-        harness.wait_for(lambda: self.content.paths().count(normal) > shown,
-                         what="the normal picture after the frame")
+        harness.wait_for(lambda: self.search.stalled_now("/frame") == 0, what="the frame's load")
+        self.assertEqual(self.content.paths().count(normal), shown)
 
     def test_reset_collapses_clears_the_query_and_tips_its_button(self):
         self.program.type_text("abc")

@@ -73,7 +73,7 @@ class SuggestionsTest(harness.SessionTest):
     def test_a_click_on_a_row_searches_it(self):
         program = self.run_program()
         program.type_text("we")
-        harness.wait_for(lambda: self.list_shown(program), what="the list")
+        harness.wait_for(lambda: self.list_under_strip(program), what="the list under the strip")
         program.click(150, 33 + 14)  # the first row, just under the field
         self.wait_searched("we-weather")
 
@@ -157,6 +157,21 @@ class SuggestionsTest(harness.SessionTest):
         out = self.session.run(["xdotool", "search", "--onlyvisible", "--pid",
                                 str(program.process.pid), ""]).split()
         return any(int(w) != program.window for w in out)
+
+    def list_under_strip(self, program):
+        """True when the list is on the screen with its top at the strip's bottom edge, where a
+        click at the strip's coordinates below 33 lands on its first row."""
+        left, top, _, height = program.geometry()
+        out = self.session.run(["xdotool", "search", "--onlyvisible", "--pid",
+                                str(program.process.pid), ""]).split()
+        for window in (int(w) for w in out if int(w) != program.window):
+            info = self.session.run(["xwininfo", "-id", str(window)])
+            values = {line.split(":")[0].strip(): line.split(":")[1].strip()
+                      for line in info.splitlines() if ":" in line}
+            if (int(values.get("Absolute upper-left Y", -1)) == top + height and
+                    int(values.get("Absolute upper-left X", -1)) <= left + 150):
+                return True
+        return False
 
 
 if __name__ == "__main__":
