@@ -23,6 +23,15 @@ def suggestions(target):
     return 200, body, "application/json; charset=utf-8"
 
 
+def suggestions_for(word):
+    """Rows for the whole word only: a list on the screen is then the word's, never the rows of
+    a letter typed before it, which a loaded machine may still be drawing when the test acts."""
+    def answer(target):
+        query = urllib.parse.parse_qs(urllib.parse.urlsplit(target).query).get("wd", [""])[0]
+        return suggestions(target) if query == word else (200, b'["", []]', "application/json")
+    return answer
+
+
 class SuggestionsTest(harness.SessionTest):
     SEARCH_PAGE = b"<html><body>results</body></html>"
 
@@ -33,7 +42,7 @@ class SuggestionsTest(harness.SessionTest):
         cls.addClassCleanup(cls.suggest.close)
 
     def setUp(self):
-        self.suggest.prefixes[:] = [("/su", suggestions)]
+        self.suggest.prefixes[:] = [("/su", suggestions_for("we"))]
         self.suggest.delays[:] = []
         self.suggest.released.clear()
         self.suggest.requests.clear()
@@ -73,8 +82,9 @@ class SuggestionsTest(harness.SessionTest):
     def test_a_click_on_a_row_searches_it(self):
         program = self.run_program()
         program.type_text("we")
-        harness.wait_for(lambda: self.list_under_strip(program), what="the list under the strip")
-        program.click(150, 33 + 14)  # the first row, just under the field
+        left, top = harness.wait_for(lambda: self.list_window(program), what="the list")
+        strip_left, strip_top, _, _ = program.geometry()
+        program.click(left - strip_left + 60, top - strip_top + 12)  # the first row
         self.wait_searched("we-weather")
 
     def test_enter_before_any_row_searches_the_typed_text_and_history_works_offline(self):
@@ -152,26 +162,31 @@ class SuggestionsTest(harness.SessionTest):
         harness.wait_for(lambda: selected_rows() == ["we-weather"],
                          what="the selected row in the tree")
 
-    def list_shown(self, program):
-        """True when a window of the program other than the strip is on the screen under it."""
-        out = self.session.run(["xdotool", "search", "--onlyvisible", "--pid",
-                                str(program.process.pid), ""]).split()
-        return any(int(w) != program.window for w in out)
-
-    def list_under_strip(self, program):
-        """True when the list is on the screen with its top at the strip's bottom edge, where a
-        click at the strip's coordinates below 33 lands on its first row."""
-        left, top, _, height = program.geometry()
+    def list_window(self, program):
+        """(left, top) of the list when it is on the screen: a visible top-level window of the
+        program other than the strip (neither the strip's own child windows, such as the results
+        view's, nor the window manager's frame around the strip)."""
+        strip = program.geometry()
         out = self.session.run(["xdotool", "search", "--onlyvisible", "--pid",
                                 str(program.process.pid), ""]).split()
         for window in (int(w) for w in out if int(w) != program.window):
             info = self.session.run(["xwininfo", "-id", str(window)])
+            if "(the root window)" in info:
+                continue
             values = {line.split(":")[0].strip(): line.split(":")[1].strip()
                       for line in info.splitlines() if ":" in line}
-            if (int(values.get("Absolute upper-left Y", -1)) == top + height and
-                    int(values.get("Absolute upper-left X", -1)) <= left + 150):
-                return True
-        return False
+            place = (int(values.get("Absolute upper-left X", 0)),
+                     int(values.get("Absolute upper-left Y", 0)))
+            relative = (int(values.get("Relative upper-left X", 0)),
+                        int(values.get("Relative upper-left Y", 0)))
+            width = int(values.get("Width", 0))
+            if (place == relative and values.get("Map State") == "IsViewable" and width > 1 and
+                    place + (width,) != strip[:3]):
+                return place
+        return None
+
+    def list_shown(self, program):
+        return self.list_window(program) is not None
 
 
 if __name__ == "__main__":
