@@ -88,7 +88,7 @@ MainWindow::MainWindow(EventSink sink, const std::string& utf8SearchUrlPrefix)
     widgets_[Control::mainWindow] = window_;
 
     const GdkRectangle screen = primaryMonitorArea();
-    const ScreenRect place =
+    const Rect place =
         centredIn({screen.x, screen.y, screen.width, screen.height}, Size{width, height});
     gtk_window_move(GTK_WINDOW(window_), place.left, place.top);
     placer_ = std::make_unique<WindowPlacer>(GTK_WINDOW(window_), width, height);
@@ -106,7 +106,7 @@ void MainWindow::buildControls(const std::string& utf8SearchUrlPrefix) {
     const auto put = [this](Control control, GtkWidget* widget) {
         const ControlLayout& entry = placeOf(control);
         const auto [parentLeft, parentTop] = parentOffset(control, [this](Control parent) {
-            return std::pair{placeOf(parent).left, placeOf(parent).top};
+            return Point{placeOf(parent).left, placeOf(parent).top};
         });
         gtk_widget_set_name(widget, controlName(control).data());
         gtk_widget_set_size_request(widget, entry.width, entry.height);
@@ -179,7 +179,7 @@ void MainWindow::fitQueryField() {
     // a taller font than the layout's box grows it within the strip.
     const ControlLayout& entry = placeOf(Control::queryEdit);
     const auto [parentLeft, parentTop] =
-        std::pair{placeOf(entry.parent).left, placeOf(entry.parent).top};
+        Point{placeOf(entry.parent).left, placeOf(entry.parent).top};
     gtk_widget_set_size_request(queryEdit_, entry.width, -1);
     int needed = 0;
     gtk_widget_get_preferred_height(queryEdit_, &needed, nullptr);
@@ -333,14 +333,14 @@ void MainWindow::sizeControl(Control control, int width, int height) {
     }
 }
 
-std::pair<int, int> MainWindow::controlPlace(Control control) const {
+Point MainWindow::controlPlace(Control control) const {
     const auto [left, top] = placeInGtk(control);
     return {toDevice(left), toDevice(top)};
 }
 
-std::pair<int, int> MainWindow::placeInGtk(Control control) const {
+Point MainWindow::placeInGtk(Control control) const {
     GtkWidget* widget = widgetOf(control);
-    if (!widget) return {0, 0};
+    if (!widget) return {};
     int x = 0;
     int y = 0;
     gtk_container_child_get(GTK_CONTAINER(layout_), widget, "x", &x, "y", &y, nullptr);
@@ -367,20 +367,20 @@ void MainWindow::stripStateChanged(bool expanded, std::span<const Control> tabOr
     if (!expanded) results_->stripCollapsed();
 }
 
-std::pair<int, int> MainWindow::windowPlace() const {
+Point MainWindow::windowPlace() const {
     const auto [left, top] = placer_->place();
     return {toDevice(left), toDevice(top)};
 }
 
-std::pair<int, int> MainWindow::windowSize() const {
+Size MainWindow::windowSize() const {
     const auto [width, height] = placer_->size();
     return {toDevice(width), toDevice(height)};
 }
 
-std::pair<int, int> MainWindow::controlSize(Control control) const {
-    std::pair<int, int> size;
-    gtk_widget_get_size_request(widgetOf(control), &size.first, &size.second);
-    return {toDevice(size.first), toDevice(size.second)};
+Size MainWindow::controlSize(Control control) const {
+    Size size;
+    gtk_widget_get_size_request(widgetOf(control), &size.width, &size.height);
+    return {toDevice(size.width), toDevice(size.height)};
 }
 
 bool MainWindow::visible(Control control) const {

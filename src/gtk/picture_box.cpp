@@ -107,7 +107,7 @@ void PictureBox::draw(cairo_t* cr) {
     cairo_surface_t* surface = frames_[current_].get();
     const int pictureWidth = cairo_image_surface_get_width(surface);
     const int pictureHeight = cairo_image_surface_get_height(surface);
-    const PictureRect target = layoutPicture(
+    const Rect target = layoutPicture(
         mode_, static_cast<int>(std::lround(pictureWidth * pictureScale_)),
         static_cast<int>(std::lround(pictureHeight * pictureScale_)), width_, height_);
     if (target.width <= 0 || target.height <= 0) return;
@@ -115,7 +115,7 @@ void PictureBox::draw(cairo_t* cr) {
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, width_, height_);
     cairo_clip(cr);
-    cairo_translate(cr, target.x, target.y);
+    cairo_translate(cr, target.left, target.top);
     cairo_scale(cr, static_cast<double>(target.width) / pictureWidth,
                 static_cast<double>(target.height) / pictureHeight);
     cairo_set_source_surface(cr, surface, 0, 0);

@@ -20,7 +20,7 @@ namespace {
 
 // What a monitor listing collects: each monitor's whole area or its work area.
 struct MonitorListing {
-    std::vector<ScreenRect> areas;
+    std::vector<Rect> areas;
     bool workAreas = false;
 };
 
@@ -111,7 +111,7 @@ bool WinDesktop::openUri(const std::string& uri) {
     return opened;
 }
 
-std::vector<ScreenRect> WinDesktop::listMonitors(bool workAreas) {
+std::vector<Rect> WinDesktop::listMonitors(bool workAreas) {
     MonitorListing listing;
     listing.workAreas = workAreas;
     runOnWindowThread([&] {

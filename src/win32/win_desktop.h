@@ -32,15 +32,15 @@ public:
     void addTipTool(std::intptr_t controlHandle, const Text& text, bool centred) override;
     void showMessageBox(const Text& text, const Text& title) override;
     bool openUri(const std::string& uri) override;
-    std::vector<ScreenRect> monitors() override { return listMonitors(false); }
-    std::vector<ScreenRect> workAreas() override { return listMonitors(true); }
+    std::vector<Rect> monitors() override { return listMonitors(false); }
+    std::vector<Rect> workAreas() override { return listMonitors(true); }
     void endProgram(int exitCode) override;
     double windowScale() override;
 
 private:
     /// The window while it exists; null before it has been created and once it is gone.
     MainWindow* liveWindow() const;
-    std::vector<ScreenRect> listMonitors(bool workAreas);
+    std::vector<Rect> listMonitors(bool workAreas);
 
     std::function<void(int)> finish_;
     MainWindow* window_ = nullptr;
