@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 #include "app/parent_offset.h"
@@ -355,15 +356,15 @@ void MainWindow::setWindowSize(int width, int height) {
 }
 
 void MainWindow::stripStateChanged(bool expanded, std::span<const Control> tabOrder) {
-    GList* chain = nullptr;
+    GList* widgets = nullptr;
     for (const Control control : tabOrder) {
-        if (GtkWidget* widget = widgetOf(control)) chain = g_list_append(chain, widget);
+        if (GtkWidget* widget = widgetOf(control)) widgets = g_list_append(widgets, widget);
     }
+    const std::unique_ptr<GList, FreedBy<g_list_free>> chain(widgets);
     // The only way GTK 3 offers to fix a container's Tab order.
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-    gtk_container_set_focus_chain(GTK_CONTAINER(layout_), chain);
+    gtk_container_set_focus_chain(GTK_CONTAINER(layout_), chain.get());
     G_GNUC_END_IGNORE_DEPRECATIONS
-    g_list_free(chain);
     if (!expanded) results_->stripCollapsed();
 }
 
@@ -425,7 +426,8 @@ void MainWindow::setDisplayMode(Control pictureBox, int mode) {
 std::intptr_t MainWindow::beginCaptionDrag(std::intptr_t /*second*/) {
     // Let the window manager move the window with the pointer until the button is released,
     // from where the press happened (or where the pointer is, without an event at hand).
-    GdkEvent* event = gtk_get_current_event();
+    const std::unique_ptr<GdkEvent, FreedBy<gdk_event_free>> current(gtk_get_current_event());
+    GdkEvent* event = current.get();
     double rootX = 0;
     double rootY = 0;
     guint button = 1;
@@ -443,7 +445,6 @@ std::intptr_t MainWindow::beginCaptionDrag(std::intptr_t /*second*/) {
     gtk_window_begin_move_drag(window(), static_cast<int>(button ? button : 1),
                                static_cast<int>(rootX), static_cast<int>(rootY),
                                gtk_get_current_event_time());
-    if (event) gdk_event_free(event);
     return 0;
 }
 
