@@ -36,8 +36,8 @@ class Desktop {
 public:
     virtual ~Desktop() = default;
 
-    /// Asks resultsBrowser to open the address (a Text, converted to UTF-8 on the way) and returns
-    /// at once; the page loads in the background. Window thread only.
+    /// Asks resultsBrowser to open the address (a Text, converted on the way to what the browser
+    /// takes) and returns at once; the page loads in the background. Window thread only.
     virtual void navigateBrowser(const Text& address, NavigationOrigin origin) = 0;
 
     /// Starts resultsBrowser's engine ahead of its first navigation, so that a coming search shows
