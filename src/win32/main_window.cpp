@@ -470,7 +470,29 @@ LRESULT CALLBACK MainWindow::procedure(HWND window, UINT message, WPARAM first, 
 LRESULT CALLBACK MainWindow::editProcedure(HWND window, UINT message, WPARAM first, LPARAM second,
                                            UINT_PTR, DWORD_PTR data) {
     auto* self = reinterpret_cast<MainWindow*>(data);
+    switch (message) {
+        case WM_SETFOCUS:
+            // The focus arriving in the field: a search is coming.
+            self->sink_(Event::searchComing, {});
+            break;
+        case WM_MOUSEMOVE:
+            // The pointer arriving over the field; the system says when it leaves again.
+            if (!self->pointerInField_) {
+                self->pointerInField_ = true;
+                TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, window, 0};
+                TrackMouseEvent(&track);
+                self->sink_(Event::searchComing, {});
+            }
+            break;
+        case WM_MOUSELEAVE:
+            self->pointerInField_ = false;
+            break;
+        default:
+            break;
+    }
     if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
+        // A key in the field, whatever the input method makes of it, is a sign too.
+        self->sink_(Event::searchComing, {});
         EventArgs args;
         args.keyCode = static_cast<int>(first);
         args.modifiers = modifiersNow();

@@ -118,6 +118,7 @@ private:
     std::span<const Control> tabOrder_ = tabOrderFor(false);  // as last reported
     Control focusOnReturn_ = Control::mainWindow;             // mainWindow: none remembered
     bool destroyReported_ = false;  // the will-be-destroyed event comes at most once
+    bool pointerInField_ = false;   // the pointer is over queryEdit, as its last messages said
     UINT dpi_ = LayoutDpi;
     double scale_ = SmallestScale;
     FontObject messageFont_;  // the desktop's message font at dpi_
