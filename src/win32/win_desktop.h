@@ -10,6 +10,7 @@
 
 #include "core/desktop.h"
 #include "win32/screen_dpi.h"
+#include "win32/unique_window.h"
 #include "win32/windows_api.h"
 
 namespace sousuo::win32 {
@@ -37,6 +38,9 @@ public:
     void endProgram(int exitCode) override;
     double windowScale() override;
 
+    /// Destroys the hover-tip window, before the window it belongs to goes. Window thread.
+    void destroyTips() { tips_.reset(); }
+
 private:
     /// The window while it exists; null before it has been created and once it is gone.
     MainWindow* liveWindow() const;
@@ -44,8 +48,8 @@ private:
 
     std::function<void(int)> finish_;
     MainWindow* window_ = nullptr;
-    HWND tips_ = nullptr;
     FontObject tipFont_;  // the desktop's message font at the strip's DPI when the tips came
+    UniqueWindow tips_;   // goes before its font
 };
 
 }  // namespace sousuo::win32
