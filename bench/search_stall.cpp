@@ -97,8 +97,8 @@ public:
     void addTipTool(std::intptr_t, const Text&, bool) override {}
     void showMessageBox(const Text&, const Text&) override {}
     bool openUri(const std::string&) override { return true; }
-    std::vector<ScreenRect> monitors() override { return {ScreenRect{0, 0, 1280, 1024}}; }
-    std::vector<ScreenRect> workAreas() override { return monitors(); }
+    std::vector<Rect> monitors() override { return {Rect{0, 0, 1280, 1024}}; }
+    std::vector<Rect> workAreas() override { return monitors(); }
     double windowScale() override { return 1.0; }
     void endProgram(int) override {}
 

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <functional>
 #include <span>
-#include <utility>
 
 #include "core/controls.h"
 #include "core/text.h"
@@ -28,8 +27,8 @@ public:
     virtual double windowScale() const = 0;
 
     /// MainWindow's top-left corner on the screen, and its size.
-    virtual std::pair<int, int> windowPlace() const = 0;
-    virtual std::pair<int, int> windowSize() const = 0;
+    virtual Point windowPlace() const = 0;
+    virtual Size windowSize() const = 0;
     virtual void moveWindow(int left, int top) = 0;
     virtual void setWindowWidth(int width) = 0;
     virtual void setWindowHeight(int height) = 0;
@@ -39,8 +38,8 @@ public:
     virtual void stripStateChanged(bool expanded, std::span<const Control> tabOrder) = 0;
 
     /// A control's place in the window and its size.
-    virtual std::pair<int, int> controlPlace(Control control) const = 0;
-    virtual std::pair<int, int> controlSize(Control control) const = 0;
+    virtual Point controlPlace(Control control) const = 0;
+    virtual Size controlSize(Control control) const = 0;
     virtual void placeControl(Control control, int left, int top) = 0;
     virtual void sizeControl(Control control, int width, int height) = 0;
 

@@ -2,8 +2,6 @@
 // Where a control's parent stands within the window: the platforms place their controls in window
 // coordinates, the program speaks of places relative to the parent. Window thread only.
 
-#include <utility>
-
 #include "core/window_layout.h"
 
 namespace sousuo {
@@ -11,9 +9,9 @@ namespace sousuo {
 /// The place of the control's parent as `placeOf` gives a control's parent-relative place now
 /// (nested parents add up through it); 0,0 for a direct child of the window.
 template <typename PlaceOf>
-std::pair<int, int> parentOffset(Control control, PlaceOf placeOf) {
+Point parentOffset(Control control, PlaceOf placeOf) {
     const Control parent = layoutOf(control).parent;
-    if (parent == Control::mainWindow) return {0, 0};
+    if (parent == Control::mainWindow) return {};
     return placeOf(parent);
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <tuple>
 
 #include "app/end_sequence.h"
 #include "app/tab_order.h"
@@ -26,22 +25,31 @@ void store(const Target& t, PropertyValue value) {
 // Left, top, width, height in property order.
 using Geometry = std::array<int, 4>;
 
+void putPlace(Geometry& geometry, Point place) {
+    geometry[prop::left] = place.x;
+    geometry[prop::top] = place.y;
+}
+void putSize(Geometry& geometry, Size size) {
+    geometry[prop::width] = size.width;
+    geometry[prop::height] = size.height;
+}
+
 // The window's place or its size, whichever holds the property: asking for the place may cost
 // the toolkit round trips to the display server, the size costs none, and a search reads both.
 Geometry windowGeometry(const Target& t) {
     Geometry geometry{};
     if (t.index == prop::left || t.index == prop::top) {
-        std::tie(geometry[prop::left], geometry[prop::top]) = t.native.windowPlace();
+        putPlace(geometry, t.native.windowPlace());
     } else {
-        std::tie(geometry[prop::width], geometry[prop::height]) = t.native.windowSize();
+        putSize(geometry, t.native.windowSize());
     }
     return geometry;
 }
 
 Geometry controlGeometry(const Target& t) {
     Geometry geometry{};
-    std::tie(geometry[prop::left], geometry[prop::top]) = t.native.controlPlace(t.control);
-    std::tie(geometry[prop::width], geometry[prop::height]) = t.native.controlSize(t.control);
+    putPlace(geometry, t.native.controlPlace(t.control));
+    putSize(geometry, t.native.controlSize(t.control));
     return geometry;
 }
 
@@ -190,7 +198,7 @@ bool WindowModel::usable(Control control, std::string_view failureMessage, bool 
 }
 
 void WindowModel::reportStripState() {
-    const bool expanded = expandedAtHeight(native_->windowSize().second, native_->windowScale());
+    const bool expanded = expandedAtHeight(native_->windowSize().height, native_->windowScale());
     if (expanded_ == expanded) return;
     expanded_ = expanded;
     native_->stripStateChanged(expanded, tabOrderFor(expanded));

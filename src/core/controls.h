@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/geometry.h"
+
 namespace sousuo {
 
 enum class Control : std::uint8_t {
@@ -48,11 +50,6 @@ enum Index : int {
     displayMode = 11,
 };
 }  // namespace prop
-
-struct Size {
-    int width;
-    int height;
-};
 
 inline constexpr Size CollapsedSize{455, 33};
 inline constexpr Size ExpandedSize{1142, 567};

@@ -12,23 +12,15 @@
 
 namespace sousuo {
 
-/// A rectangle in screen pixels.
-struct ScreenRect {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-};
-
 /// Where a window of the size stands centred in the area: its left and top with the fraction of
 /// the halved difference dropped; the size is the window's.
-constexpr ScreenRect centredIn(const ScreenRect& area, Size size) {
+constexpr Rect centredIn(const Rect& area, Size size) {
     return {area.left + (area.width - size.width) / 2, area.top + (area.height - size.height) / 2,
             size.width, size.height};
 }
 
 /// Adds a monitor's area to a listing in the order Desktop gives them: the primary monitor first.
-inline void addMonitorArea(std::vector<ScreenRect>& areas, const ScreenRect& area, bool primary) {
+inline void addMonitorArea(std::vector<Rect>& areas, const Rect& area, bool primary) {
     areas.insert(primary ? areas.begin() : areas.end(), area);
 }
 
@@ -44,8 +36,8 @@ class Desktop {
 public:
     virtual ~Desktop() = default;
 
-    /// Asks resultsBrowser to open the address (a Text, converted to UTF-8 on the way) and returns
-    /// at once; the page loads in the background. Window thread only.
+    /// Asks resultsBrowser to open the address (a Text, converted on the way to what the browser
+    /// takes) and returns at once; the page loads in the background. Window thread only.
     virtual void navigateBrowser(const Text& address, NavigationOrigin origin) = 0;
 
     /// Starts resultsBrowser's engine ahead of its first navigation, so that a coming search shows
@@ -70,11 +62,11 @@ public:
     virtual bool openUri(const std::string& uri) = 0;
 
     /// The monitors' areas in screen pixels, the primary monitor first. Window thread.
-    virtual std::vector<ScreenRect> monitors() = 0;
+    virtual std::vector<Rect> monitors() = 0;
 
     /// The monitors' work areas (each monitor's area less the desktop's panels) in screen pixels,
     /// the primary monitor first. Window thread.
-    virtual std::vector<ScreenRect> workAreas() = 0;
+    virtual std::vector<Rect> workAreas() = 0;
 
     /// MainWindow's scale: how many device pixels a pixel of the 96-DPI layout takes on its screen,
     /// at least 1 (core/window_scale.h). The window's properties are in device pixels; the sizes

@@ -8,9 +8,10 @@
 
 namespace sousuo {
 
-/// Text: bytes in the program's code page (GB18030), without a terminating zero inside.
-/// The empty string is the empty (or absent) text. Conversion to UTF-8 happens only where text
-/// crosses into the toolkit, the web view or the desktop (see charset.h).
+/// Text: bytes in the program's code page (GB18030) on every platform, without a terminating zero
+/// inside. The empty string is the empty (or absent) text. Text is converted only where it crosses
+/// into the toolkit, the web view or the desktop, to what they take: UTF-8 (see charset.h), or
+/// UTF-16 on Windows.
 using Text = std::string;
 
 /// Byte buffer: the body of a download, a picture, the bytes of a text. Empty is the failure value

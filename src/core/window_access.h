@@ -1,6 +1,7 @@
 #pragma once
-// The four operations through which every handler reaches MainWindow and its controls. The real
-// implementation lives in src/gtk/; tests use a fake that records what happens.
+// The four operations through which every handler reaches MainWindow and its controls. The window
+// model (app/window_model.h) carries them out over either platform's window; the handlers' tests
+// run the same model over a fake window that records what happens.
 
 #include <cstdint>
 #include <variant>

@@ -47,11 +47,7 @@ constexpr const ControlLayout& layoutOf(Control control) {
 }
 
 /// The control's place in window coordinates (its parent's offset added).
-struct WindowPoint {
-    int x;
-    int y;
-};
-constexpr WindowPoint windowPlaceOf(Control control) {
+constexpr Point windowPlaceOf(Control control) {
     const ControlLayout& entry = layoutOf(control);
     if (entry.parent == Control::mainWindow) return {entry.left, entry.top};
     const ControlLayout& parent = layoutOf(entry.parent);

@@ -29,7 +29,7 @@ ControlLayout scaledLayoutOf(Control control, double scale) {
         entry.height = size.height;
         return entry;
     }
-    const WindowPoint place = windowPlaceOf(control);
+    const Point place = windowPlaceOf(control);
     const int left = scaledLength(place.x, scale);
     const int top = scaledLength(place.y, scale);
     entry.width = scaledLength(place.x + entry.width, scale) - left;
@@ -37,7 +37,7 @@ ControlLayout scaledLayoutOf(Control control, double scale) {
     entry.left = left;
     entry.top = top;
     if (entry.parent != Control::mainWindow) {
-        const WindowPoint parent = windowPlaceOf(entry.parent);
+        const Point parent = windowPlaceOf(entry.parent);
         entry.left -= scaledLength(parent.x, scale);
         entry.top -= scaledLength(parent.y, scale);
     }

@@ -9,13 +9,6 @@
 namespace sousuo::gtk {
 namespace {
 
-struct OptionContextDeleter {
-    void operator()(GOptionContext* context) const { g_option_context_free(context); }
-};
-struct StrvDeleter {
-    void operator()(gchar** list) const { g_strfreev(list); }
-};
-
 constexpr int UsageErrorStatus = 2;
 
 }  // namespace
@@ -39,7 +32,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments,
          "Put TEXT into the query field of the running strip (or a new one) and search", "TEXT"},
         {},
     };
-    std::unique_ptr<GOptionContext, OptionContextDeleter> context(
+    std::unique_ptr<GOptionContext, FreedBy<g_option_context_free>> context(
         g_option_context_new("- a small web-search strip for the desktop"));
     // Help is answered here rather than by the parser, which would print and end on its own.
     g_option_context_set_help_enabled(context.get(), FALSE);
@@ -49,13 +42,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments,
         "Only one strip runs for each user and display: starting sousuo again raises it.");
 
     // The parser takes an argument vector that it may reorder; it owns a copy.
-    std::unique_ptr<gchar*, StrvDeleter> argv(g_new0(gchar*, arguments.size() + 2));
+    std::unique_ptr<gchar*, FreedBy<g_strfreev>> argv(g_new0(gchar*, arguments.size() + 2));
     argv.get()[0] = g_strdup("sousuo");
     for (std::size_t i = 0; i < arguments.size(); ++i)
         argv.get()[i + 1] = g_strdup(arguments[i].c_str());
     gchar** parsed = argv.get();  // the parser removes what it reads and frees it
-    GError* error = nullptr;
-    const bool ok = g_option_context_parse_strv(context.get(), &parsed, &error);
+    GError* rawError = nullptr;
+    const bool ok = g_option_context_parse_strv(context.get(), &parsed, &rawError);
+    const GErrorPtr error(rawError);
     search.reset(searchText);
 
     CommandLine result;
@@ -65,9 +59,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments,
         return result;
     };
     if (!ok) {
-        const std::string message = error ? error->message : "bad arguments";
-        if (error) g_error_free(error);
-        return usageError(message);
+        return usageError(error ? error->message : "bad arguments");
     }
     if (help) {
         GCharPtr text(g_option_context_get_help(context.get(), TRUE, nullptr));

@@ -3,6 +3,7 @@
 #include <gtk/gtk-a11y.h>
 
 #include <memory>
+#include <new>
 
 #include "gtk/gobject_ptr.h"
 
@@ -71,10 +72,15 @@ void sousuo_control_link_class_init(SousuoControlLinkClass* klass) {
 
 // ---- The accessible object of a control area ----
 
+// What an accessible object owns: made with the object and destroyed with it.
+struct AccessibleOwned {
+    GObjectPtr<AtkHyperlink> link;  // made on first request
+    GCharPtr name;                  // the last text handed out as the name
+};
+
 struct SousuoControlAccessible {
     GtkWidgetAccessible parent;
-    AtkHyperlink* link;  // made on first request, owned
-    gchar* name;         // the last text handed out as the name, owned
+    AccessibleOwned owned;
 };
 struct SousuoControlAccessibleClass {
     GtkWidgetAccessibleClass parentClass;
@@ -91,14 +97,11 @@ G_DEFINE_TYPE_WITH_CODE(SousuoControlAccessible, sousuo_control_accessible,
                                                   hyperlinkImplInterfaceInit))
 
 void sousuo_control_accessible_init(SousuoControlAccessible* self) {
-    self->link = nullptr;
-    self->name = nullptr;
+    new (&self->owned) AccessibleOwned{};
 }
 
 void sousuo_control_accessible_finalize(GObject* object) {
-    auto* self = reinterpret_cast<SousuoControlAccessible*>(object);
-    if (self->link) g_object_unref(self->link);
-    g_free(self->name);
+    reinterpret_cast<SousuoControlAccessible*>(object)->owned.~AccessibleOwned();
     G_OBJECT_CLASS(sousuo_control_accessible_parent_class)->finalize(object);
 }
 
@@ -116,10 +119,9 @@ void sousuo_control_accessible_class_init(SousuoControlAccessibleClass* klass) {
         if (access && access->text) {
             const std::string text = access->text();
             if (!text.empty()) {
-                auto* self = reinterpret_cast<SousuoControlAccessible*>(object);
-                g_free(self->name);
-                self->name = g_strdup(text.c_str());
-                return self->name;
+                GCharPtr& name = reinterpret_cast<SousuoControlAccessible*>(object)->owned.name;
+                name.reset(g_strdup(text.c_str()));
+                return name.get();
             }
         }
         return ATK_OBJECT_CLASS(sousuo_control_accessible_parent_class)->get_name(object);
@@ -153,8 +155,9 @@ void actionInterfaceInit(AtkActionIface* iface) {
 
 void hyperlinkImplInterfaceInit(AtkHyperlinkImplIface* iface) {
     iface->get_hyperlink = +[](AtkHyperlinkImpl* impl) -> AtkHyperlink* {
-        auto* self = reinterpret_cast<SousuoControlAccessible*>(impl);
-        if (!self->link) {
+        GObjectPtr<AtkHyperlink>& owned =
+            reinterpret_cast<SousuoControlAccessible*>(impl)->owned.link;
+        if (!owned) {
             auto* link = static_cast<SousuoControlLink*>(
                 g_object_new(sousuo_control_link_get_type(), nullptr));
             link->widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(impl));
@@ -162,9 +165,9 @@ void hyperlinkImplInterfaceInit(AtkHyperlinkImplIface* iface) {
                 g_object_add_weak_pointer(G_OBJECT(link->widget),
                                           reinterpret_cast<gpointer*>(&link->widget));
             }
-            self->link = ATK_HYPERLINK(link);
+            owned.reset(ATK_HYPERLINK(link));
         }
-        return ATK_HYPERLINK(g_object_ref(self->link));
+        return ATK_HYPERLINK(g_object_ref(owned.get()));
     };
 }
 

@@ -38,8 +38,8 @@ GtkWidget* newMessageBox(const std::string& text, const std::string& title, GtkM
 
 // Every monitor's rectangle as `rectangleOf` gives it, in device pixels (GTK's pixels times the
 // monitor's scale), the primary monitor first.
-std::vector<ScreenRect> monitorRects(void (*rectangleOf)(GdkMonitor*, GdkRectangle*)) {
-    std::vector<ScreenRect> areas;
+std::vector<Rect> monitorRects(void (*rectangleOf)(GdkMonitor*, GdkRectangle*)) {
+    std::vector<Rect> areas;
     runOnWindowThread([&] {
         GdkDisplay* display = gdk_display_get_default();
         GdkMonitor* primary = gdk_display_get_primary_monitor(display);
@@ -89,8 +89,8 @@ bool GtkDesktop::createTipWindow(bool balloon) {
     return true;
 }
 
-std::vector<ScreenRect> GtkDesktop::monitors() { return monitorRects(gdk_monitor_get_geometry); }
-std::vector<ScreenRect> GtkDesktop::workAreas() { return monitorRects(gdk_monitor_get_workarea); }
+std::vector<Rect> GtkDesktop::monitors() { return monitorRects(gdk_monitor_get_geometry); }
+std::vector<Rect> GtkDesktop::workAreas() { return monitorRects(gdk_monitor_get_workarea); }
 
 void GtkDesktop::endProgram(int exitCode) { endOnWindowThread(finish_, exitCode); }
 

@@ -32,8 +32,8 @@ public:
     void addTipTool(std::intptr_t controlHandle, const Text& text, bool centred) override;
     void showMessageBox(const Text& text, const Text& title) override;
     bool openUri(const std::string& uri) override;
-    std::vector<ScreenRect> monitors() override;
-    std::vector<ScreenRect> workAreas() override;
+    std::vector<Rect> monitors() override;
+    std::vector<Rect> workAreas() override;
     void endProgram(int exitCode) override;
     double windowScale() override;
 

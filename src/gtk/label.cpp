@@ -1,6 +1,7 @@
 #include "gtk/label.h"
 
 #include <cmath>
+#include <memory>
 
 #include "core/caption_lines.h"
 #include "core/character_window.h"
@@ -13,12 +14,16 @@ namespace {
 // Smaller than this a caption cannot be read: it is clipped instead.
 constexpr int SmallestFontPixels = 6;
 
+using FontDescriptionPtr =
+    std::unique_ptr<PangoFontDescription, FreedBy<pango_font_description_free>>;
+
 // Makes the layout's font smaller a pixel at a time until its lines fit the box.
 void fitInto(PangoLayout* layout, int width, int height) {
     PangoContext* context = pango_layout_get_context(layout);
     const PangoFontDescription* own = pango_layout_get_font_description(layout);
-    PangoFontDescription* font =
-        pango_font_description_copy(own ? own : pango_context_get_font_description(context));
+    const FontDescriptionPtr owned(
+        pango_font_description_copy(own ? own : pango_context_get_font_description(context)));
+    PangoFontDescription* font = owned.get();
     double pixels = pango_font_description_get_size(font) / double(PANGO_SCALE);
     if (!pango_font_description_get_size_is_absolute(font)) {
         const double dpi = pango_cairo_context_get_resolution(context);
@@ -32,7 +37,6 @@ void fitInto(PangoLayout* layout, int width, int height) {
         pango_layout_get_pixel_size(layout, &layoutWidth, &layoutHeight);
         if ((layoutWidth <= width && layoutHeight <= height) || size <= SmallestFontPixels) break;
     }
-    pango_font_description_free(font);
 }
 
 void setColour(cairo_t* cr, Rgb colour) {
@@ -76,14 +80,14 @@ Label::Layout Label::layout(const std::string& caption) const {
     Layout laid{GObjectPtr<PangoLayout>(gtk_widget_create_pango_layout(widget_, text.c_str()))};
     PangoLayout* layout = laid.layout.get();
     if (!style_.font.empty()) {
-        PangoFontDescription* font =
-            pango_font_description_from_string(std::string(style_.font).c_str());
+        const FontDescriptionPtr owned(
+            pango_font_description_from_string(std::string(style_.font).c_str()));
+        PangoFontDescription* font = owned.get();
         if (pango_font_description_get_size_is_absolute(font)) {
             pango_font_description_set_absolute_size(
                 font, std::round(pango_font_description_get_size(font) * textScale_));
         }
         pango_layout_set_font_description(layout, font);
-        pango_font_description_free(font);
     }
     if (broken) fitInto(layout, width_, height_);
     if (style_.centred) {

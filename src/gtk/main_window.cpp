@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 #include "app/parent_offset.h"
@@ -88,7 +89,7 @@ MainWindow::MainWindow(EventSink sink, const std::string& utf8SearchUrlPrefix)
     widgets_[Control::mainWindow] = window_;
 
     const GdkRectangle screen = primaryMonitorArea();
-    const ScreenRect place =
+    const Rect place =
         centredIn({screen.x, screen.y, screen.width, screen.height}, Size{width, height});
     gtk_window_move(GTK_WINDOW(window_), place.left, place.top);
     placer_ = std::make_unique<WindowPlacer>(GTK_WINDOW(window_), width, height);
@@ -106,7 +107,7 @@ void MainWindow::buildControls(const std::string& utf8SearchUrlPrefix) {
     const auto put = [this](Control control, GtkWidget* widget) {
         const ControlLayout& entry = placeOf(control);
         const auto [parentLeft, parentTop] = parentOffset(control, [this](Control parent) {
-            return std::pair{placeOf(parent).left, placeOf(parent).top};
+            return Point{placeOf(parent).left, placeOf(parent).top};
         });
         gtk_widget_set_name(widget, controlName(control).data());
         gtk_widget_set_size_request(widget, entry.width, entry.height);
@@ -179,7 +180,7 @@ void MainWindow::fitQueryField() {
     // a taller font than the layout's box grows it within the strip.
     const ControlLayout& entry = placeOf(Control::queryEdit);
     const auto [parentLeft, parentTop] =
-        std::pair{placeOf(entry.parent).left, placeOf(entry.parent).top};
+        Point{placeOf(entry.parent).left, placeOf(entry.parent).top};
     gtk_widget_set_size_request(queryEdit_, entry.width, -1);
     int needed = 0;
     gtk_widget_get_preferred_height(queryEdit_, &needed, nullptr);
@@ -333,14 +334,14 @@ void MainWindow::sizeControl(Control control, int width, int height) {
     }
 }
 
-std::pair<int, int> MainWindow::controlPlace(Control control) const {
+Point MainWindow::controlPlace(Control control) const {
     const auto [left, top] = placeInGtk(control);
     return {toDevice(left), toDevice(top)};
 }
 
-std::pair<int, int> MainWindow::placeInGtk(Control control) const {
+Point MainWindow::placeInGtk(Control control) const {
     GtkWidget* widget = widgetOf(control);
-    if (!widget) return {0, 0};
+    if (!widget) return {};
     int x = 0;
     int y = 0;
     gtk_container_child_get(GTK_CONTAINER(layout_), widget, "x", &x, "y", &y, nullptr);
@@ -355,32 +356,32 @@ void MainWindow::setWindowSize(int width, int height) {
 }
 
 void MainWindow::stripStateChanged(bool expanded, std::span<const Control> tabOrder) {
-    GList* chain = nullptr;
+    GList* widgets = nullptr;
     for (const Control control : tabOrder) {
-        if (GtkWidget* widget = widgetOf(control)) chain = g_list_append(chain, widget);
+        if (GtkWidget* widget = widgetOf(control)) widgets = g_list_append(widgets, widget);
     }
+    const std::unique_ptr<GList, FreedBy<g_list_free>> chain(widgets);
     // The only way GTK 3 offers to fix a container's Tab order.
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-    gtk_container_set_focus_chain(GTK_CONTAINER(layout_), chain);
+    gtk_container_set_focus_chain(GTK_CONTAINER(layout_), chain.get());
     G_GNUC_END_IGNORE_DEPRECATIONS
-    g_list_free(chain);
     if (!expanded) results_->stripCollapsed();
 }
 
-std::pair<int, int> MainWindow::windowPlace() const {
+Point MainWindow::windowPlace() const {
     const auto [left, top] = placer_->place();
     return {toDevice(left), toDevice(top)};
 }
 
-std::pair<int, int> MainWindow::windowSize() const {
+Size MainWindow::windowSize() const {
     const auto [width, height] = placer_->size();
     return {toDevice(width), toDevice(height)};
 }
 
-std::pair<int, int> MainWindow::controlSize(Control control) const {
-    std::pair<int, int> size;
-    gtk_widget_get_size_request(widgetOf(control), &size.first, &size.second);
-    return {toDevice(size.first), toDevice(size.second)};
+Size MainWindow::controlSize(Control control) const {
+    Size size;
+    gtk_widget_get_size_request(widgetOf(control), &size.width, &size.height);
+    return {toDevice(size.width), toDevice(size.height)};
 }
 
 bool MainWindow::visible(Control control) const {
@@ -425,7 +426,8 @@ void MainWindow::setDisplayMode(Control pictureBox, int mode) {
 std::intptr_t MainWindow::beginCaptionDrag(std::intptr_t /*second*/) {
     // Let the window manager move the window with the pointer until the button is released,
     // from where the press happened (or where the pointer is, without an event at hand).
-    GdkEvent* event = gtk_get_current_event();
+    const std::unique_ptr<GdkEvent, FreedBy<gdk_event_free>> current(gtk_get_current_event());
+    GdkEvent* event = current.get();
     double rootX = 0;
     double rootY = 0;
     guint button = 1;
@@ -443,7 +445,6 @@ std::intptr_t MainWindow::beginCaptionDrag(std::intptr_t /*second*/) {
     gtk_window_begin_move_drag(window(), static_cast<int>(button ? button : 1),
                                static_cast<int>(rootX), static_cast<int>(rootY),
                                gtk_get_current_event_time());
-    if (event) gdk_event_free(event);
     return 0;
 }
 

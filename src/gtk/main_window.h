@@ -77,16 +77,16 @@ public:
     std::intptr_t handleOf(Control control) const override {
         return reinterpret_cast<std::intptr_t>(widgetOf(control));
     }
-    std::pair<int, int> windowPlace() const override;
-    std::pair<int, int> windowSize() const override;
+    Point windowPlace() const override;
+    Size windowSize() const override;
     void moveWindow(int left, int top) override { placer_->move(toGtk(left), toGtk(top)); }
-    void setWindowWidth(int width) override { setWindowSize(toGtk(width), placer_->size().second); }
+    void setWindowWidth(int width) override { setWindowSize(toGtk(width), placer_->size().height); }
     void setWindowHeight(int height) override {
-        setWindowSize(placer_->size().first, toGtk(height));
+        setWindowSize(placer_->size().width, toGtk(height));
     }
     void stripStateChanged(bool expanded, std::span<const Control> tabOrder) override;
-    std::pair<int, int> controlPlace(Control control) const override;
-    std::pair<int, int> controlSize(Control control) const override;
+    Point controlPlace(Control control) const override;
+    Size controlSize(Control control) const override;
     void placeControl(Control control, int left, int top) override;
     void sizeControl(Control control, int width, int height) override;
     bool visible(Control control) const override;
@@ -106,7 +106,7 @@ public:
 private:
     /// Sets the window's size in GTK's pixels.
     void setWindowSize(int width, int height);
-    std::pair<int, int> placeInGtk(Control control) const;
+    Point placeInGtk(Control control) const;
     void fitQueryField();
     const ControlLayout& placeOf(Control control) const;
     void buildControls(const std::string& utf8SearchUrlPrefix);

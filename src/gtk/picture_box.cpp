@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 #include "core/window_access.h"
@@ -12,13 +13,12 @@ namespace sousuo::gtk {
 namespace {
 
 // Cairo wants premultiplied native-endian ARGB; the decoders give straight RGBA.
-cairo_surface_t* surfaceFromFrame(const PictureFrame& frame) {
-    cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, frame.width, frame.height);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        return nullptr;
-    }
+std::unique_ptr<cairo_surface_t, FreedBy<cairo_surface_destroy>> surfaceFromFrame(
+    const PictureFrame& frame) {
+    std::unique_ptr<cairo_surface_t, FreedBy<cairo_surface_destroy>> owned(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, frame.width, frame.height));
+    cairo_surface_t* surface = owned.get();
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return nullptr;
     cairo_surface_flush(surface);
     unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
@@ -35,7 +35,7 @@ cairo_surface_t* surfaceFromFrame(const PictureFrame& frame) {
         }
     }
     cairo_surface_mark_dirty(surface);
-    return surface;
+    return owned;
 }
 
 int screenDepth(GtkWidget* widget) {
@@ -60,7 +60,7 @@ void PictureBox::setPicture(Picture picture) {
     delays_.clear();
     current_ = 0;
     for (const PictureFrame& frame : picture.frames) {
-        Surface surface(surfaceFromFrame(frame));
+        Surface surface = surfaceFromFrame(frame);
         if (!surface) {
             frames_.clear();
             delays_.clear();
@@ -107,7 +107,7 @@ void PictureBox::draw(cairo_t* cr) {
     cairo_surface_t* surface = frames_[current_].get();
     const int pictureWidth = cairo_image_surface_get_width(surface);
     const int pictureHeight = cairo_image_surface_get_height(surface);
-    const PictureRect target = layoutPicture(
+    const Rect target = layoutPicture(
         mode_, static_cast<int>(std::lround(pictureWidth * pictureScale_)),
         static_cast<int>(std::lround(pictureHeight * pictureScale_)), width_, height_);
     if (target.width <= 0 || target.height <= 0) return;
@@ -115,7 +115,7 @@ void PictureBox::draw(cairo_t* cr) {
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, width_, height_);
     cairo_clip(cr);
-    cairo_translate(cr, target.x, target.y);
+    cairo_translate(cr, target.left, target.top);
     cairo_scale(cr, static_cast<double>(target.width) / pictureWidth,
                 static_cast<double>(target.height) / pictureHeight);
     cairo_set_source_surface(cr, surface, 0, 0);

@@ -34,10 +34,7 @@ public:
     std::size_t frameCount() const { return frames_.size(); }
 
 private:
-    struct SurfaceDeleter {
-        void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-    };
-    using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+    using Surface = std::unique_ptr<cairo_surface_t, FreedBy<cairo_surface_destroy>>;
 
     static gboolean onDraw(GtkWidget* widget, cairo_t* cr, gpointer self);
     static gboolean onFrameTimer(gpointer self);

@@ -1,5 +1,7 @@
 #pragma once
-// The life of the process on GTK: start-up, the main loop, the end command and fatal errors.
+// The program on GTK: the command line and the strip already running on the display, then GTK's
+// own steps (its start, the window, the main loop, the error box) in the order of the program
+// skeleton (app/program_skeleton.h), which also holds the end and the fatal error.
 
 #include <string>
 #include <vector>

@@ -3,7 +3,10 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtkx.h>
 
+#include <memory>
+
 #include "core/web_address.h"
+#include "gtk/gobject_ptr.h"
 #include "view/view_messages.h"
 
 namespace sousuo::gtk {
@@ -12,10 +15,9 @@ namespace {
 // GtkSocket makes itself a proxy to its plug whenever the plug's window shows a drop target,
 // which would send drops to the helper; the helper removes that mark, but the socket may have
 // seen it first. The socket stops being a drop target after every change of the mark, once GTK
-// has handled it.
+// has handled it. The idle call holds a reference to the socket until it has run.
 gboolean dropProxyOff(gpointer socket) {
     gtk_drag_dest_unset(GTK_WIDGET(socket));
-    g_object_unref(socket);
     return G_SOURCE_REMOVE;
 }
 
@@ -24,7 +26,8 @@ GdkFilterReturn watchDropMark(GdkXEvent* xevent, GdkEvent*, gpointer socket) {
     if (event->type == PropertyNotify &&
         event->xproperty.atom == gdk_x11_get_xatom_by_name_for_display(
                                      gtk_widget_get_display(GTK_WIDGET(socket)), "XdndAware")) {
-        g_idle_add(dropProxyOff, g_object_ref(socket));
+        g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, dropProxyOff, g_object_ref(socket),
+                        g_object_unref);
     }
     return GDK_FILTER_CONTINUE;
 }
@@ -33,15 +36,11 @@ GdkFilterReturn watchDropMark(GdkXEvent* xevent, GdkEvent*, gpointer socket) {
 
 std::string droppedAddress(GtkSelectionData* data) {
     std::string address;
-    if (gchar** uris = gtk_selection_data_get_uris(data)) {
-        if (uris[0]) address = uris[0];
-        g_strfreev(uris);
-    }
+    const std::unique_ptr<gchar*, FreedBy<g_strfreev>> uris(gtk_selection_data_get_uris(data));
+    if (uris && uris.get()[0]) address = uris.get()[0];
     if (address.empty()) {
-        if (guchar* text = gtk_selection_data_get_text(data)) {
-            address = droppedTextAddress(reinterpret_cast<const char*>(text));
-            g_free(text);
-        }
+        const std::unique_ptr<guchar, FreedBy<g_free>> text(gtk_selection_data_get_text(data));
+        if (text) address = droppedTextAddress(reinterpret_cast<const char*>(text.get()));
     }
     return address;
 }
@@ -55,15 +54,15 @@ bool dragFromInside(GdkDragContext* context) {
     int format = 0;
     unsigned long count = 0;
     unsigned long left = 0;
-    unsigned char* value = nullptr;
+    unsigned char* rawValue = nullptr;
     gdk_x11_display_error_trap_push(display);
     const int status =
         XGetWindowProperty(GDK_DISPLAY_XDISPLAY(display), GDK_WINDOW_XID(source),
                            gdk_x11_get_xatom_by_name_for_display(display, PageDragMark), 0, 1,
-                           False, AnyPropertyType, &type, &format, &count, &left, &value);
+                           False, AnyPropertyType, &type, &format, &count, &left, &rawValue);
+    const std::unique_ptr<unsigned char, FreedBy<XFree>> value(rawValue);
     // The helper's drag window lives as long as the helper: one that has gone was another's.
     const bool gone = gdk_x11_display_error_trap_pop(display) != 0;
-    if (value) XFree(value);
     return !gone && status == Success && type != None;
 }
 

@@ -44,6 +44,9 @@ ResultsView::ResultsView(int width, int height, std::string utf8SearchUrlPrefix,
 
 ResultsView::~ResultsView() {
     stopUnresponsiveTimer();
+    // The widgets may outlive the view (the window destroys them when it goes): a drop or the
+    // socket's end then reaches nothing of it.
+    g_signal_handlers_disconnect_by_data(container_, this);
     if (socket_) g_signal_handlers_disconnect_by_data(socket_, this);
 }
 

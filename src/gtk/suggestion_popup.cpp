@@ -1,6 +1,7 @@
 #include "gtk/suggestion_popup.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace sousuo::gtk {
@@ -66,11 +67,11 @@ GtkWidget* rowWidget(const suggest::Row& row) {
 }  // namespace
 
 SuggestionPopup::SuggestionPopup(GtkEntry* field) : field_(field) {
-    GtkCssProvider* css = gtk_css_provider_new();
-    gtk_css_provider_load_from_data(css, PopupCss, -1, nullptr);
-    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
+    const GObjectPtr<GtkCssProvider> css(gtk_css_provider_new());
+    gtk_css_provider_load_from_data(css.get(), PopupCss, -1, nullptr);
+    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(),
+                                              GTK_STYLE_PROVIDER(css.get()),
                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    g_object_unref(css);
 
     popup_ = gtk_window_new(GTK_WINDOW_POPUP);
     gtk_window_set_type_hint(GTK_WINDOW(popup_), GDK_WINDOW_TYPE_HINT_COMBO);
@@ -160,11 +161,11 @@ void SuggestionPopup::attach(suggest::SuggestionController& controller) {
 void SuggestionPopup::showList(const std::vector<suggest::Row>& rows,
                                std::optional<std::size_t> selected) {
     filling_ = true;
-    GList* children = gtk_container_get_children(GTK_CONTAINER(list_));
-    for (GList* child = children; child != nullptr; child = child->next) {
+    const std::unique_ptr<GList, FreedBy<g_list_free>> children(
+        gtk_container_get_children(GTK_CONTAINER(list_)));
+    for (GList* child = children.get(); child != nullptr; child = child->next) {
         gtk_widget_destroy(GTK_WIDGET(child->data));
     }
-    g_list_free(children);
     for (const suggest::Row& row : rows) gtk_container_add(GTK_CONTAINER(list_), rowWidget(row));
     gtk_widget_show_all(list_);
     GtkListBoxRow* chosen =
@@ -193,17 +194,14 @@ void SuggestionPopup::startTimer(std::chrono::milliseconds delay) {
         static_cast<guint>(delay.count()),
         +[](gpointer self) -> gboolean {
             auto* popup = static_cast<SuggestionPopup*>(self);
-            popup->timer_ = 0;
+            popup->timer_.ended();
             popup->controller_->timerFired();
             return G_SOURCE_REMOVE;
         },
         this);
 }
 
-void SuggestionPopup::stopTimer() {
-    if (timer_ != 0) g_source_remove(timer_);
-    timer_ = 0;
-}
+void SuggestionPopup::stopTimer() { timer_.remove(); }
 
 void SuggestionPopup::place() {
     GtkWidget* field = GTK_WIDGET(field_);

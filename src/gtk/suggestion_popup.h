@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "gtk/gobject_ptr.h"
 #include "suggest/suggestion_controller.h"
 #include "suggest/suggestion_view.h"
 
@@ -39,7 +40,7 @@ private:
     GtkWidget* list_ = nullptr;
     suggest::SuggestionController* controller_ = nullptr;
     std::vector<gulong> fieldHandlers_;
-    guint timer_ = 0;
+    SourceId timer_;
     bool filling_ = false;  // the list's own selection changes are not the user's
     // The time of a typed key that has not yet shown in the field or as a composition.
     std::optional<guint32> typedKeyTime_;

@@ -65,8 +65,8 @@ gboolean WindowPlacer::sendChange(gpointer self) {
     placer->changeSource_.ended();
     if (!placer->window_) return G_SOURCE_REMOVE;
     const auto now = WindowChange::Clock::now();
-    const WindowRect target{placer->wantedLeft_, placer->wantedTop_, std::max(placer->width_, 1),
-                            std::max(placer->height_, 1)};
+    const Rect target{placer->wantedLeft_, placer->wantedTop_, std::max(placer->width_, 1),
+                      std::max(placer->height_, 1)};
     placer->ask(placer->change_.start(target, placer->standing(), now));
     placer->deadlineSource_.remove();
     if (!placer->change_.underWay()) return G_SOURCE_REMOVE;
@@ -89,7 +89,7 @@ gboolean WindowPlacer::sendChange(gpointer self) {
 void WindowPlacer::ask(WindowAsk ask) {
     GdkWindow* native = window_ ? gtk_widget_get_window(GTK_WIDGET(window_)) : nullptr;
     if (ask == WindowAsk::none || !native) return;
-    const WindowRect& target = change_.target();
+    const Rect& target = change_.target();
     if (ask != WindowAsk::move) {
         // The window is not resizable by the user: its smallest and largest size are the size it
         // is given. They go to the window manager before the size itself, or it would hold the
@@ -122,9 +122,9 @@ void WindowPlacer::endChange() {
     deadlineSource_.remove();
 }
 
-WindowRect WindowPlacer::standing() const {
+Rect WindowPlacer::standing() const {
     const auto [left, top] = knownPlaceNow();
-    WindowRect stands{left, top, 0, 0};
+    Rect stands{left, top, 0, 0};
     if (GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window_))) {
         stands.width = gdk_window_get_width(native);
         stands.height = gdk_window_get_height(native);
@@ -132,7 +132,7 @@ WindowRect WindowPlacer::standing() const {
     return stands;
 }
 
-std::pair<int, int> WindowPlacer::knownPlaceNow() const {
+Point WindowPlacer::knownPlaceNow() const {
     // GTK asks the X server where a mapped window stands, several round trips that wait behind
     // whatever the server is drawing; its answer holds until the window is configured again.
     if (!knownPlace_) {
@@ -144,7 +144,7 @@ std::pair<int, int> WindowPlacer::knownPlaceNow() const {
     return *knownPlace_;
 }
 
-std::pair<int, int> WindowPlacer::place() const {
+Point WindowPlacer::place() const {
     if (changeSource_ || change_.underWay()) return {wantedLeft_, wantedTop_};
     return knownPlaceNow();
 }
@@ -154,7 +154,7 @@ gboolean WindowPlacer::onConfigure(GtkWidget*, GdkEventConfigure* event, gpointe
     placer->knownPlace_.reset();
     if (!placer->change_.underWay() || !placer->window_) return FALSE;
     // The window manager's answer: where the window stands now, at the size it was given.
-    WindowRect stands = placer->standing();
+    Rect stands = placer->standing();
     stands.width = event->width;
     stands.height = event->height;
     placer->ask(placer->change_.answered(stands, WindowChange::Clock::now()));

@@ -7,7 +7,6 @@
 #include <gtk/gtk.h>
 
 #include <optional>
-#include <utility>
 
 #include "core/controls.h"
 #include "gtk/gobject_ptr.h"
@@ -26,12 +25,12 @@ public:
     /// Gives the window this size exactly; the top-left corner stays.
     void resize(int width, int height);
     /// The size the window was last given (there is no way for the user to resize it).
-    std::pair<int, int> size() const { return {width_, height_}; }
+    Size size() const { return {width_, height_}; }
     /// Moves the window's top-left corner; the size stays.
     void move(int left, int top);
     /// The window's top-left corner: where the program last put it until the window manager has
     /// carried that out, otherwise where it stands.
-    std::pair<int, int> place() const;
+    Point place() const;
     /// The user moves the window now: no earlier place is held against the move.
     void dragBegins() { endChange(); }
 
@@ -40,9 +39,9 @@ private:
     static gboolean sendChange(gpointer self);
     void ask(WindowAsk ask);
     void endChange();
-    WindowRect standing() const;
+    Rect standing() const;
     /// Where the window stands, asked of the X server once until it is next moved or configured.
-    std::pair<int, int> knownPlaceNow() const;
+    Point knownPlaceNow() const;
     static gboolean onConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer self);
 
     GtkWindow* window_;  // null once destroyed
@@ -54,7 +53,7 @@ private:
     SourceId deadlineSource_;  // the check of the answers ends here at the latest
     WindowChange change_;
     // Where the window stood when last asked, until it is next moved, mapped or configured.
-    mutable std::optional<std::pair<int, int>> knownPlace_;
+    mutable std::optional<Point> knownPlace_;
 };
 
 }  // namespace sousuo::gtk

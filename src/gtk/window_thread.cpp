@@ -2,6 +2,10 @@
 
 #include <glib.h>
 
+#include <memory>
+
+#include "gtk/gobject_ptr.h"
+
 namespace sousuo::gtk {
 namespace {
 
@@ -13,11 +17,10 @@ gboolean runNext(gpointer) {
 // Always queued, never run on the calling thread: g_main_context_invoke would run the work right
 // here whenever this thread can take the context, as it can before the main loop has started.
 void wake() {
-    GSource* source = g_idle_source_new();
-    g_source_set_priority(source, G_PRIORITY_DEFAULT);
-    g_source_set_callback(source, runNext, nullptr, nullptr);
-    g_source_attach(source, nullptr);
-    g_source_unref(source);
+    const std::unique_ptr<GSource, FreedBy<g_source_unref>> source(g_idle_source_new());
+    g_source_set_priority(source.get(), G_PRIORITY_DEFAULT);
+    g_source_set_callback(source.get(), runNext, nullptr, nullptr);
+    g_source_attach(source.get(), nullptr);
 }
 
 }  // namespace

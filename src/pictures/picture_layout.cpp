@@ -4,8 +4,7 @@
 
 namespace sousuo {
 
-PictureRect layoutPicture(int mode, int pictureWidth, int pictureHeight, int boxWidth,
-                          int boxHeight) {
+Rect layoutPicture(int mode, int pictureWidth, int pictureHeight, int boxWidth, int boxHeight) {
     if (pictureWidth <= 0 || pictureHeight <= 0) return {};
     mode = std::clamp(mode, 0, 2);
     if (mode == 0) return {0, 0, pictureWidth, pictureHeight};

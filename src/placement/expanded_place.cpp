@@ -16,11 +16,11 @@ std::int64_t overlap(std::int64_t start, std::int64_t length, std::int64_t areaS
 }
 
 // The work area that holds the larger part of the strip at its own place; the first of equals.
-const ScreenRect* areaHolding(const std::vector<ScreenRect>& areas, std::int64_t left,
-                              std::int64_t top, Size strip) {
-    const ScreenRect* best = nullptr;
+const Rect* areaHolding(const std::vector<Rect>& areas, std::int64_t left, std::int64_t top,
+                        Size strip) {
+    const Rect* best = nullptr;
     std::int64_t bestShare = 0;
-    for (const ScreenRect& area : areas) {
+    for (const Rect& area : areas) {
         const std::int64_t share = overlap(left, strip.width, area.left, area.width) *
                                    overlap(top, strip.height, area.top, area.height);
         if (share > bestShare) {
@@ -46,7 +46,7 @@ void moveTo(AppContext& context, std::int64_t left, std::int64_t top) {
 }  // namespace
 
 void keepExpandedOnMonitor(AppContext& context) {
-    const std::vector<ScreenRect> areas = context.desktop.workAreas();
+    const std::vector<Rect> areas = context.desktop.workAreas();
     if (areas.empty()) return;
     const std::int64_t left = readInt(context.window, Control::mainWindow, prop::left);
     const std::int64_t top = readInt(context.window, Control::mainWindow, prop::top);
@@ -56,8 +56,8 @@ void keepExpandedOnMonitor(AppContext& context) {
     PlaceShift& shift = context.expandShift;
     const std::int64_t ownLeft = left + shift.left;
     const std::int64_t ownTop = top + shift.top;
-    const ScreenRect* area = areaHolding(areas, ownLeft, ownTop,
-                                         scaledSize(CollapsedSize, context.desktop.windowScale()));
+    const Rect* area = areaHolding(areas, ownLeft, ownTop,
+                                   scaledSize(CollapsedSize, context.desktop.windowScale()));
     if (!area) return;
     const std::int64_t fittedLeft = fittedEdge(left, width, area->left, area->width);
     const std::int64_t fittedTop = fittedEdge(top, height, area->top, area->height);

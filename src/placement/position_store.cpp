@@ -15,7 +15,7 @@ namespace sousuo {
 namespace {
 
 bool overlaps(std::int64_t left, std::int64_t top, std::int64_t width, std::int64_t height,
-              const ScreenRect& monitor) {
+              const Rect& monitor) {
     return left < std::int64_t{monitor.left} + monitor.width && left + width > monitor.left &&
            top < std::int64_t{monitor.top} + monitor.height && top + height > monitor.top;
 }
@@ -24,14 +24,14 @@ bool overlaps(std::int64_t left, std::int64_t top, std::int64_t width, std::int6
 // could never be brought back, so such a place is not applied. With no monitor known there is
 // nothing to judge by, and the place is applied.
 bool showsOnAMonitor(AppContext& context, std::int32_t left, std::int32_t top) {
-    const std::vector<ScreenRect> monitors = context.desktop.monitors();
+    const std::vector<Rect> monitors = context.desktop.monitors();
     if (monitors.empty()) return true;
     const std::int32_t width = readInt(context.window, Control::mainWindow, prop::width);
     const std::int32_t height = readInt(context.window, Control::mainWindow, prop::height);
     // The window takes the place as its writes clamp it, and a size of 0 still takes a pixel.
     const std::int64_t placedLeft = clampPosition(left);
     const std::int64_t placedTop = clampPosition(top);
-    for (const ScreenRect& monitor : monitors) {
+    for (const Rect& monitor : monitors) {
         if (overlaps(placedLeft, placedTop, std::max(width, 1), std::max(height, 1), monitor)) {
             return true;
         }

@@ -3,26 +3,21 @@
 namespace sousuo {
 namespace {
 
-bool samePlace(const WindowRect& a, const WindowRect& b) {
-    return a.left == b.left && a.top == b.top;
-}
-bool sameSize(const WindowRect& a, const WindowRect& b) {
-    return a.width == b.width && a.height == b.height;
-}
+bool samePlace(const Rect& a, const Rect& b) { return a.left == b.left && a.top == b.top; }
+bool sameSize(const Rect& a, const Rect& b) { return a.width == b.width && a.height == b.height; }
 
 // Where the window stands neither at the target place nor at the target size, the two go one
 // after the other, in the order no manager refuses: a window that shrinks keeps its corner and is
 // then moved while small; one that grows is moved while small and then grows in place. Either way
 // the window is never asked to stand large where only the small one fits.
-WindowAsk firstOfTwo(const WindowRect& target, const WindowRect& stands) {
+WindowAsk firstOfTwo(const Rect& target, const Rect& stands) {
     const bool shrinks = target.width <= stands.width && target.height <= stands.height;
     return shrinks ? WindowAsk::resize : WindowAsk::move;
 }
 
 }  // namespace
 
-WindowAsk WindowChange::start(const WindowRect& target, const WindowRect& stands,
-                              Clock::time_point now) {
+WindowAsk WindowChange::start(const Rect& target, const Rect& stands, Clock::time_point now) {
     target_ = target;
     lastAnswer_.reset();
     deadline_ = now + Patience;
@@ -33,7 +28,7 @@ WindowAsk WindowChange::start(const WindowRect& target, const WindowRect& stands
     return WindowAsk::moveAndResize;
 }
 
-WindowAsk WindowChange::answered(const WindowRect& stands, Clock::time_point now) {
+WindowAsk WindowChange::answered(const Rect& stands, Clock::time_point now) {
     if (!underWay_) return WindowAsk::none;
     if (stands == target_ || now >= deadline_) {
         underWay_ = false;

@@ -7,17 +7,9 @@
 #include <chrono>
 #include <optional>
 
+#include "core/geometry.h"
+
 namespace sousuo {
-
-/// A window's place and size in screen pixels.
-struct WindowRect {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-
-    bool operator==(const WindowRect&) const = default;
-};
 
 /// What to ask of the window manager next.
 enum class WindowAsk {
@@ -34,28 +26,29 @@ public:
     /// taken as its word.
     static constexpr std::chrono::milliseconds Patience{2000};
 
-    /// A new target while the window stands at `stands`: gives the first ask, place and size
-    /// together when both change. Replaces a change still under way.
-    WindowAsk start(const WindowRect& target, const WindowRect& stands, Clock::time_point now);
+    /// A new target while the window stands at `stands` (the window's place and size in screen
+    /// pixels, as every rectangle here): gives the first ask, place and size together when both
+    /// change. Replaces a change still under way.
+    WindowAsk start(const Rect& target, const Rect& stands, Clock::time_point now);
 
     /// An answer of the window manager: the window now stands there. Gives what to ask next.
     /// An answer that repeats the one before is not asked about again: the manager keeps to its
     /// word, or the answer to the last ask is still to come. The check ends when the answer is
     /// the target or once Patience has passed since the start; there is no count of asks.
-    WindowAsk answered(const WindowRect& stands, Clock::time_point now);
+    WindowAsk answered(const Rect& stands, Clock::time_point now);
 
     /// Ends the check: the deadline has passed without an answer, or the user moves the window.
     void end() { underWay_ = false; }
 
     /// True while answers are checked against the target.
     bool underWay() const { return underWay_; }
-    const WindowRect& target() const { return target_; }
+    const Rect& target() const { return target_; }
     /// When the check ends at the latest.
     Clock::time_point deadline() const { return deadline_; }
 
 private:
-    WindowRect target_;
-    std::optional<WindowRect> lastAnswer_;
+    Rect target_;
+    std::optional<Rect> lastAnswer_;
     Clock::time_point deadline_;
     bool underWay_ = false;
 };

@@ -53,7 +53,7 @@ MainWindow::MainWindow(EventSink sink, std::string utf8SearchUrlPrefix)
     : sink_(std::move(sink)), searchUrlPrefix_(std::move(utf8SearchUrlPrefix)) {
     registerWindowClass(ClassName, GetSysColorBrush(COLOR_BTNFACE));
     const RECT screen = primaryMonitorArea();
-    const ScreenRect place =
+    const Rect place =
         centredIn({screen.left, screen.top, screen.right - screen.left, screen.bottom - screen.top},
                   CollapsedSize);
     // Without WS_CLIPCHILDREN: the group box draws only its frame, so the window's own background
@@ -70,7 +70,7 @@ MainWindow::MainWindow(EventSink sink, std::string utf8SearchUrlPrefix)
     // The window's DPI is its monitor's, known once the window exists: the strip grows to it and
     // is centred again.
     applyDpi(dpiOfWindow(window_));
-    const ScreenRect strip =
+    const Rect strip =
         centredIn({screen.left, screen.top, screen.right - screen.left, screen.bottom - screen.top},
                   scaledSize(CollapsedSize, scale_));
     SetWindowPos(window_, nullptr, strip.left, strip.top, strip.width, strip.height,
@@ -110,7 +110,7 @@ void MainWindow::layoutControls() {
         HWND handle = windowOf(entry.control);
         if (handle == nullptr || handle == window_) continue;
         const auto [parentLeft, parentTop] = parentOffset(entry.control, [&](Control parent) {
-            return std::pair{entryOf(parent).left, entryOf(parent).top};
+            return Point{entryOf(parent).left, entryOf(parent).top};
         });
         Span vertical{parentTop + entry.top, entry.height};
         if (entry.control == Control::queryEdit) {
@@ -137,7 +137,7 @@ void MainWindow::buildControls() {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     const auto press = [this](Event event) { return [this, event] { sink_(event, {}); }; };
     for (const ControlLayout& entry : WindowLayout) {
-        const WindowPoint place = windowPlaceOf(entry.control);
+        const Point place = windowPlaceOf(entry.control);
         HWND handle = nullptr;
         switch (entry.control) {
             case Control::mainWindow:
@@ -207,9 +207,9 @@ void MainWindow::buildControls() {
     }
 }
 
-std::pair<int, int> MainWindow::controlPlace(Control control) const {
+Point MainWindow::controlPlace(Control control) const {
     HWND handle = windowOf(control);
-    if (handle == nullptr || handle == window_) return {0, 0};
+    if (handle == nullptr || handle == window_) return {};
     RECT rect{};
     GetWindowRect(handle, &rect);
     MapWindowPoints(HWND_DESKTOP, window_, reinterpret_cast<POINT*>(&rect), 2);
@@ -218,9 +218,9 @@ std::pair<int, int> MainWindow::controlPlace(Control control) const {
     return {rect.left - parentLeft, rect.top - parentTop};
 }
 
-std::pair<int, int> MainWindow::controlSize(Control control) const {
+Size MainWindow::controlSize(Control control) const {
     HWND handle = windowOf(control);
-    if (handle == nullptr) return {0, 0};
+    if (handle == nullptr) return {};
     RECT rect{};
     GetWindowRect(handle, &rect);
     return {rect.right - rect.left, rect.bottom - rect.top};
@@ -265,7 +265,7 @@ BrowserHandlers MainWindow::browserHandlers() {
     };
 }
 
-std::pair<int, int> MainWindow::windowPlace() const {
+Point MainWindow::windowPlace() const {
     RECT rect{};
     GetWindowRect(window_, &rect);
     return {rect.left, rect.top};
@@ -470,7 +470,29 @@ LRESULT CALLBACK MainWindow::procedure(HWND window, UINT message, WPARAM first, 
 LRESULT CALLBACK MainWindow::editProcedure(HWND window, UINT message, WPARAM first, LPARAM second,
                                            UINT_PTR, DWORD_PTR data) {
     auto* self = reinterpret_cast<MainWindow*>(data);
+    switch (message) {
+        case WM_SETFOCUS:
+            // The focus arriving in the field: a search is coming.
+            self->sink_(Event::searchComing, {});
+            break;
+        case WM_MOUSEMOVE:
+            // The pointer arriving over the field; the system says when it leaves again.
+            if (!self->pointerInField_) {
+                self->pointerInField_ = true;
+                TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, window, 0};
+                TrackMouseEvent(&track);
+                self->sink_(Event::searchComing, {});
+            }
+            break;
+        case WM_MOUSELEAVE:
+            self->pointerInField_ = false;
+            break;
+        default:
+            break;
+    }
     if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
+        // A key in the field, whatever the input method makes of it, is a sign too.
+        self->sink_(Event::searchComing, {});
         EventArgs args;
         args.keyCode = static_cast<int>(first);
         args.modifiers = modifiersNow();

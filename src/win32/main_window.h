@@ -65,14 +65,14 @@ public:
     std::intptr_t handleOf(Control control) const override {
         return reinterpret_cast<std::intptr_t>(windowOf(control));
     }
-    std::pair<int, int> windowPlace() const override;
-    std::pair<int, int> windowSize() const override { return controlSize(Control::mainWindow); }
+    Point windowPlace() const override;
+    Size windowSize() const override { return controlSize(Control::mainWindow); }
     void moveWindow(int left, int top) override;
-    void setWindowWidth(int width) override { setWindowSize(width, windowSize().second); }
-    void setWindowHeight(int height) override { setWindowSize(windowSize().first, height); }
+    void setWindowWidth(int width) override { setWindowSize(width, windowSize().height); }
+    void setWindowHeight(int height) override { setWindowSize(windowSize().width, height); }
     void stripStateChanged(bool expanded, std::span<const Control> tabOrder) override;
-    std::pair<int, int> controlPlace(Control control) const override;
-    std::pair<int, int> controlSize(Control control) const override;
+    Point controlPlace(Control control) const override;
+    Size controlSize(Control control) const override;
     void placeControl(Control control, int left, int top) override;
     void sizeControl(Control control, int width, int height) override;
     bool visible(Control control) const override;
@@ -118,6 +118,7 @@ private:
     std::span<const Control> tabOrder_ = tabOrderFor(false);  // as last reported
     Control focusOnReturn_ = Control::mainWindow;             // mainWindow: none remembered
     bool destroyReported_ = false;  // the will-be-destroyed event comes at most once
+    bool pointerInField_ = false;   // the pointer is over queryEdit, as its last messages said
     UINT dpi_ = LayoutDpi;
     double scale_ = SmallestScale;
     FontObject messageFont_;  // the desktop's message font at dpi_

@@ -92,9 +92,9 @@ void PictureBox::paint(HDC dc) {
     } focusFrame{dc, client, GetFocus() == window_};
     if (frames_.empty()) return;
     const PictureFrame& frame = frames_[current_];
-    const PictureRect target = layoutPicture(
-        mode_, static_cast<int>(std::lround(frame.width * scale_)),
-        static_cast<int>(std::lround(frame.height * scale_)), client.right, client.bottom);
+    const Rect target = layoutPicture(mode_, static_cast<int>(std::lround(frame.width * scale_)),
+                                      static_cast<int>(std::lround(frame.height * scale_)),
+                                      client.right, client.bottom);
     if (target.width <= 0 || target.height <= 0) return;
 
     BITMAPINFO info{};
@@ -112,8 +112,8 @@ void PictureBox::paint(HDC dc) {
     HGDIOBJ previous = SelectObject(source, bitmap.get());
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     if (target.width == frame.width && target.height == frame.height) {
-        AlphaBlend(dc, target.x, target.y, frame.width, frame.height, source, 0, 0, frame.width,
-                   frame.height, blend);
+        AlphaBlend(dc, target.left, target.top, frame.width, frame.height, source, 0, 0,
+                   frame.width, frame.height, blend);
     } else {
         // The blend stretches by dropping and doubling pixels. The picture is laid over the button
         // face at its own size first, then stretched with the halftone filter, which averages.
@@ -127,8 +127,8 @@ void PictureBox::paint(HDC dc) {
         const int mode = SetStretchBltMode(dc, HALFTONE);
         POINT origin{};
         SetBrushOrgEx(dc, 0, 0, &origin);  // the halftone mode moves the brush origin
-        StretchBlt(dc, target.x, target.y, target.width, target.height, flatDc, 0, 0, frame.width,
-                   frame.height, SRCCOPY);
+        StretchBlt(dc, target.left, target.top, target.width, target.height, flatDc, 0, 0,
+                   frame.width, frame.height, SRCCOPY);
         SetBrushOrgEx(dc, origin.x, origin.y, nullptr);
         SetStretchBltMode(dc, mode);
         SelectObject(flatDc, flatPrevious);

@@ -51,6 +51,8 @@ public:
     void showWindow() override { mainWindow_->show(); }
     void runLoop() override;
     void destroyWindow() override {
+        // The tips first: they belong to the window, which would otherwise take them along.
+        desktop_.destroyTips();
         if (mainWindow_) mainWindow_->destroy();
     }
     void showErrorBox(const std::string& text, std::string_view title) override {

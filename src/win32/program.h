@@ -1,6 +1,7 @@
 #pragma once
-// The life of the process on Windows: start-up, the message loop, the end command and fatal
-// errors.
+// The program on Windows: COM, the common controls and the browser control's settings, then the
+// window, the message loop with the strip's own keys and the error box in the order of the program
+// skeleton (app/program_skeleton.h), which also holds the end and the fatal error.
 
 #include "core/addresses.h"
 

@@ -20,7 +20,7 @@ namespace {
 
 // What a monitor listing collects: each monitor's whole area or its work area.
 struct MonitorListing {
-    std::vector<ScreenRect> areas;
+    std::vector<Rect> areas;
     bool workAreas = false;
 };
 
@@ -63,23 +63,24 @@ void WinDesktop::showMessageBox(const Text& text, const Text& title) {
 void WinDesktop::endProgram(int exitCode) { endOnWindowThread(finish_, exitCode); }
 
 bool WinDesktop::createTipWindow(bool balloon) {
-    if (tips_ != nullptr) return true;
-    tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                            WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP | (balloon ? TTS_BALLOON : 0),
-                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                            liveWindow() ? window_->window() : nullptr, nullptr,
-                            GetModuleHandleW(nullptr), nullptr);
-    if (tips_ == nullptr) return false;
+    if (tips_) return true;
+    tips_.reset(CreateWindowExW(
+        WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+        WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP | (balloon ? TTS_BALLOON : 0), CW_USEDEFAULT,
+        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, liveWindow() ? window_->window() : nullptr,
+        nullptr, GetModuleHandleW(nullptr), nullptr));
+    if (!tips_) return false;
     const LOGFONTW font = messageFontAt(dpiOfWindow(liveWindow() ? window_->window() : nullptr));
     tipFont_ = FontObject(CreateFontIndirectW(&font));
-    SendMessageW(tips_, WM_SETFONT, reinterpret_cast<WPARAM>(tipFont_.get()), FALSE);
+    SendMessageW(tips_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(tipFont_.get()), FALSE);
     // As wide as the text needs: a tip breaks its lines only where it would otherwise run off
     // the work area of the strip's monitor (without a width it would not break at all).
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     HWND owner = liveWindow() ? window_->window() : nullptr;
     if (GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
-        SendMessageW(tips_, TTM_SETMAXTIPWIDTH, 0, monitor.rcWork.right - monitor.rcWork.left);
+        SendMessageW(tips_.get(), TTM_SETMAXTIPWIDTH, 0,
+                     monitor.rcWork.right - monitor.rcWork.left);
     }
     return true;
 }
@@ -87,7 +88,7 @@ bool WinDesktop::createTipWindow(bool balloon) {
 void WinDesktop::addTipTool(std::intptr_t controlHandle, const Text& text, bool centred) {
     MainWindow* window = liveWindow();
     HWND control = reinterpret_cast<HWND>(controlHandle);
-    if (tips_ == nullptr || !window || !window->controlOf(control))
+    if (!tips_ || !window || !window->controlOf(control))
         return;  // not one of our controls: no tool
     std::wstring wide = wideOf(text);
     TOOLINFOW tool{};
@@ -96,7 +97,7 @@ void WinDesktop::addTipTool(std::intptr_t controlHandle, const Text& text, bool 
     tool.hwnd = GetParent(control) != nullptr ? GetParent(control) : control;
     tool.uId = reinterpret_cast<UINT_PTR>(control);
     tool.lpszText = wide.data();  // copied by the tip window
-    SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(tips_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 bool WinDesktop::openUri(const std::string& uri) {
@@ -111,7 +112,7 @@ bool WinDesktop::openUri(const std::string& uri) {
     return opened;
 }
 
-std::vector<ScreenRect> WinDesktop::listMonitors(bool workAreas) {
+std::vector<Rect> WinDesktop::listMonitors(bool workAreas) {
     MonitorListing listing;
     listing.workAreas = workAreas;
     runOnWindowThread([&] {

@@ -10,6 +10,7 @@
 
 #include "core/desktop.h"
 #include "win32/screen_dpi.h"
+#include "win32/unique_window.h"
 #include "win32/windows_api.h"
 
 namespace sousuo::win32 {
@@ -32,20 +33,23 @@ public:
     void addTipTool(std::intptr_t controlHandle, const Text& text, bool centred) override;
     void showMessageBox(const Text& text, const Text& title) override;
     bool openUri(const std::string& uri) override;
-    std::vector<ScreenRect> monitors() override { return listMonitors(false); }
-    std::vector<ScreenRect> workAreas() override { return listMonitors(true); }
+    std::vector<Rect> monitors() override { return listMonitors(false); }
+    std::vector<Rect> workAreas() override { return listMonitors(true); }
     void endProgram(int exitCode) override;
     double windowScale() override;
+
+    /// Destroys the hover-tip window, before the window it belongs to goes. Window thread.
+    void destroyTips() { tips_.reset(); }
 
 private:
     /// The window while it exists; null before it has been created and once it is gone.
     MainWindow* liveWindow() const;
-    std::vector<ScreenRect> listMonitors(bool workAreas);
+    std::vector<Rect> listMonitors(bool workAreas);
 
     std::function<void(int)> finish_;
     MainWindow* window_ = nullptr;
-    HWND tips_ = nullptr;
     FontObject tipFont_;  // the desktop's message font at the strip's DPI when the tips came
+    UniqueWindow tips_;   // goes before its font
 };
 
 }  // namespace sousuo::win32

@@ -41,12 +41,12 @@ TEST(ParentOffset, IsTheParentsPlaceNowOrNothingForTheWindowsOwnChildren) {
     int asked = 0;
     const auto placeOf = [&asked](Control control) {
         ++asked;
-        return control == Control::toolbarGroup ? std::make_pair(7, -3) : std::make_pair(0, 0);
+        return control == Control::toolbarGroup ? Point{7, -3} : Point{};
     };
-    EXPECT_EQ(parentOffset(Control::searchButton, placeOf), std::make_pair(7, -3));
+    EXPECT_EQ(parentOffset(Control::searchButton, placeOf), (Point{7, -3}));
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(parentOffset(Control::bannerLabel, placeOf), std::make_pair(0, 0));
-    EXPECT_EQ(parentOffset(Control::toolbarGroup, placeOf), std::make_pair(0, 0));
+    EXPECT_EQ(parentOffset(Control::bannerLabel, placeOf), Point{});
+    EXPECT_EQ(parentOffset(Control::toolbarGroup, placeOf), Point{});
     EXPECT_EQ(asked, 1);
 }
 

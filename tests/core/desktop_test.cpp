@@ -9,7 +9,7 @@ namespace {
 
 TEST(CentredIn, TheHalvedDifferenceWithItsFractionDropped) {
     const struct {
-        ScreenRect area;
+        Rect area;
         int left;
         int top;
     } cases[] = {
@@ -20,7 +20,7 @@ TEST(CentredIn, TheHalvedDifferenceWithItsFractionDropped) {
         {{0, 0, 400, 30}, -27, -1},  // smaller than the window
     };
     for (const auto& c : cases) {
-        const ScreenRect place = centredIn(c.area, CollapsedSize);
+        const Rect place = centredIn(c.area, CollapsedSize);
         EXPECT_EQ(place.left, c.left) << c.area.left;
         EXPECT_EQ(place.top, c.top) << c.area.left;
         EXPECT_EQ(place.width, CollapsedSize.width);

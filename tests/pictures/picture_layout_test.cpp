@@ -10,7 +10,7 @@ TEST(PictureLayout, EachDisplayModePlacesThePicture) {
         int mode;
         int pictureWidth;
         int pictureHeight;
-        PictureRect expected;  // in a box of 20 x 29, the size of the strip's buttons
+        Rect expected;  // in a box of 20 x 29, the size of the strip's buttons
     };
     const Case cases[] = {
         {0, 10, 10, {0, 0, 10, 10}},   // natural size at the top-left corner
@@ -29,11 +29,10 @@ TEST(PictureLayout, EachDisplayModePlacesThePicture) {
         {1, 0, 0, {0, 0, 0, 0}},       // no picture, nothing drawn
     };
     for (const Case& c : cases) {
-        const PictureRect r = layoutPicture(c.mode, c.pictureWidth, c.pictureHeight, 20, 29);
-        EXPECT_TRUE(r.x == c.expected.x && r.y == c.expected.y && r.width == c.expected.width &&
-                    r.height == c.expected.height)
-            << "mode " << c.mode << ", " << c.pictureWidth << " x " << c.pictureHeight << ": got "
-            << r.x << ", " << r.y << ", " << r.width << " x " << r.height;
+        const Rect r = layoutPicture(c.mode, c.pictureWidth, c.pictureHeight, 20, 29);
+        EXPECT_EQ(r, c.expected) << "mode " << c.mode << ", " << c.pictureWidth << " x "
+                                 << c.pictureHeight << ": got " << r.left << ", " << r.top << ", "
+                                 << r.width << " x " << r.height;
     }
 }
 

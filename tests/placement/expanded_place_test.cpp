@@ -26,15 +26,15 @@ const Text LeftKey = "\xCE\xBB\xD6\xC3\xD7\xF3\xB1\xDF";      // 位置左边
 
 struct Placement {
     const char* name;
-    std::vector<ScreenRect> workAreas;
+    std::vector<Rect> workAreas;
     int stripLeft;
     int stripTop;
     int shownLeft;  // where the expanded window stands
     int shownTop;
 };
 
-const ScreenRect Screen1280{0, 0, 1280, 1024};
-const ScreenRect RightOf1280{1280, 0, 1920, 1080};
+const Rect Screen1280{0, 0, 1280, 1024};
+const Rect RightOf1280{1280, 0, 1920, 1080};
 
 const Placement Placements[] = {
     {"CentredOn1280x1024", {Screen1280}, 412, 495, 138, 457},
@@ -91,14 +91,14 @@ class ExpandedStrip : public ::testing::Test {
 protected:
     ExpandedStrip() {
         app_.context.runDirectory = run_.path();
-        app_.desktop.usableAreas = {ScreenRect{0, 0, 1280, 1024}};
+        app_.desktop.usableAreas = {Rect{0, 0, 1280, 1024}};
         app_.window.set(Control::queryEdit, prop::text, Text("abc"));
     }
     std::vector<std::string> writesFrom(std::size_t first) const {
         const auto writes = app_.log.matching("write ");
         return {writes.begin() + static_cast<std::ptrdiff_t>(first), writes.end()};
     }
-    std::pair<int, int> place() const {
+    Point place() const {
         return {app_.window.getInt(Control::mainWindow, prop::left),
                 app_.window.getInt(Control::mainWindow, prop::top)};
     }
@@ -135,12 +135,12 @@ TEST_F(ExpandedStrip, TheMoveFollowsTheSizeWritesAndTheSavedPlaceIsTheStrips) {
                                  "write mainWindow.1=495",
                                  "write mainWindow.0=412",
                              }));
-    EXPECT_EQ(place(), (std::pair{412, 495}));
+    EXPECT_EQ(place(), (Point{412, 495}));
 }
 
 TEST_F(ExpandedStrip, ADragWhileExpandedTakesTheStripsPlaceAlong) {
     dispatchEvent(app_.context, Event::searchLeftDown);
-    ASSERT_EQ(place(), (std::pair{138, 457}));
+    ASSERT_EQ(place(), (Point{138, 457}));
     // The user drags the expanded window 100 left and 50 up.
     app_.window.set(Control::mainWindow, prop::left, std::int32_t{38});
     app_.window.set(Control::mainWindow, prop::top, std::int32_t{407});
@@ -155,14 +155,14 @@ TEST_F(ExpandedStrip, ADragWhileExpandedTakesTheStripsPlaceAlong) {
     EXPECT_EQ(saved(), (std::pair<Text, Text>{"312", "445"}));
     app_.context.endInProgress = 0;
     dispatchEvent(app_.context, Event::resetLeftDown);
-    EXPECT_EQ(place(), (std::pair{312, 445}));
+    EXPECT_EQ(place(), (Point{312, 445}));
 }
 
 // On a screen at twice the layout's pixels: the window's sizes are the layout's at that scale and
 // its place stays in the screen's pixels, so the grown window is kept on the larger work area.
 TEST_F(ExpandedStrip, AtAScaleTheSizesGrowWithItAndTheWindowStaysOnTheMonitor) {
     app_.desktop.scale = 2.0;
-    app_.desktop.usableAreas = {ScreenRect{0, 0, 2560, 2048}};
+    app_.desktop.usableAreas = {Rect{0, 0, 2560, 2048}};
     dispatchEvent(app_.context, Event::created);
     EXPECT_EQ(writesFrom(0).front(), "write mainWindow.3=66");
     EXPECT_EQ(writesFrom(1).front(), "write mainWindow.2=910");

@@ -37,43 +37,6 @@ TEST(IniFile, FirstSaveWritesExactlyFourLines) {
     EXPECT_EQ(readIniValue(together, LeftSection, LeftKey), "-15");
 }
 
-TEST(IniFile, LaterSavesReplaceValuesInPlaceAndKeepEveryOtherLine) {
-    TempFolder folder;
-    const std::string path = folder / "peizhi.ini";
-    const std::string before =
-        "; placed by hand\r\n"
-        "[other]\r\n"
-        "colour=red\r\n"
-        "\r\n"
-        "[" +
-        TopSection +
-        "]\r\n"
-        "; the top edge\r\n" +
-        TopKey +
-        " = 5\r\n"
-        "extra=1\r\n"
-        "[" +
-        LeftSection + "]\n" +  // an LF line amid CR LF lines
-        LeftKey + "=6";        // and no line end at the end
-    writeFile(path, before);
-    EXPECT_TRUE(writeIniValue(path, TopSection, TopKey, "120"));
-    EXPECT_TRUE(writeIniValue(path, LeftSection, LeftKey, "340"));
-    EXPECT_EQ(readFile(path),
-              "; placed by hand\r\n"
-              "[other]\r\n"
-              "colour=red\r\n"
-              "\r\n"
-              "[" +
-                  TopSection +
-                  "]\r\n"
-                  "; the top edge\r\n" +
-                  TopKey +
-                  "=120\r\n"
-                  "extra=1\r\n"
-                  "[" +
-                  LeftSection + "]\n" + LeftKey + "=340\r\n");
-}
-
 struct EditCase {
     const char* name;
     std::string before;
@@ -92,6 +55,11 @@ const EditCase EditCases[] = {
     {"the first of two equal keys is the one read, so it is the one replaced",
      "[s]\r\nk=1\r\nk=2\r\n", "[s]\r\nk=v\r\nk=2\r\n"},
     {"LF file", "[s]\nk=1\nz=2\n", "[s]\nk=v\nz=2\n"},
+    {"comments, blank lines and other sections stay; the spaces around = go with the old value",
+     "; placed by hand\r\n[t]\r\ncolour=red\r\n\r\n[s]\r\n; the top edge\r\nk = 5\r\nextra=1\r\n",
+     "; placed by hand\r\n[t]\r\ncolour=red\r\n\r\n[s]\r\n; the top edge\r\nk=v\r\nextra=1\r\n"},
+    {"an LF line amid CR LF lines keeps its end; the last line without one gets CR LF",
+     "[t]\r\nx=1\r\n[s]\nk=6", "[t]\r\nx=1\r\n[s]\nk=v\r\n"},
 };
 
 TEST(IniFile, EditsTouchOnlyTheLineOfTheKey) {

@@ -43,7 +43,7 @@ protected:
         app_.context.runDirectory = run_.path();
         app_.context.userConfigDir = config_.path();
         // The primary monitor of the fake, and a second one to its right.
-        app_.desktop.screens = {ScreenRect{0, 0, 1280, 1024}, ScreenRect{1280, 0, 1920, 1080}};
+        app_.desktop.screens = {Rect{0, 0, 1280, 1024}, Rect{1280, 0, 1920, 1080}};
     }
 
     std::string filePath() const { return run_ / "peizhi.ini"; }

@@ -9,13 +9,13 @@ namespace {
 
 using Clock = WindowChange::Clock;
 
-const WindowRect Strip{412, 495, 455, 33};
-const WindowRect Expanded{138, 457, 1142, 567};
+const Rect Strip{412, 495, 455, 33};
+const Rect Expanded{138, 457, 1142, 567};
 
 struct FirstAsk {
     const char* name;
-    WindowRect stands;
-    WindowRect target;
+    Rect stands;
+    Rect target;
     WindowAsk ask;
 };
 
@@ -41,9 +41,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindowChangeStart, ::testing::ValuesIn(FirstAsks
 
 struct Answer {
     const char* name;
-    WindowRect target;
-    std::vector<WindowRect> answers;  // the manager's answers in turn
-    std::vector<WindowAsk> asks;      // what each one leads to
+    Rect target;
+    std::vector<Rect> answers;    // the manager's answers in turn
+    std::vector<WindowAsk> asks;  // what each one leads to
     bool underWayAfter;
 };
 
@@ -76,12 +76,12 @@ class WindowChangeAnswers : public ::testing::TestWithParam<Answer> {};
 
 TEST_P(WindowChangeAnswers, AsksAgainUntilTheAnswerMatches) {
     const Answer& c = GetParam();
-    const WindowRect stands = c.target == Strip ? Expanded : Strip;
+    const Rect stands = c.target == Strip ? Expanded : Strip;
     const Clock::time_point now = Clock::now();
     WindowChange change;
     change.start(c.target, stands, now);
     std::vector<WindowAsk> asks;
-    for (const WindowRect& answer : c.answers) asks.push_back(change.answered(answer, now));
+    for (const Rect& answer : c.answers) asks.push_back(change.answered(answer, now));
     EXPECT_EQ(asks, c.asks);
     EXPECT_EQ(change.underWay(), c.underWayAfter);
 }

@@ -13,12 +13,6 @@ namespace {
 using testing::FakeApp;
 using testing::TestContentBase;
 
-TEST(ResultsBrowser, NewWindowBeforeAnyStatusTextNavigatesToTheEmptyAddress) {
-    FakeApp app;
-    onBrowserNewWindow(app.context, "", true);
-    EXPECT_EQ(app.desktop.navigations, (std::vector<Text>{""}));
-}
-
 TEST(ResultsBrowser, NewWindowOpensTheLastOfQuickStatusTexts) {
     FakeApp app;
     onBrowserStatusText(app.context, "http://a.test/one");
@@ -33,84 +27,53 @@ TEST(ResultsBrowser, NewWindowOpensTheLastOfQuickStatusTexts) {
     EXPECT_EQ(app.desktop.navigations, (std::vector<Text>{"http://a.test/three", ""}));
 }
 
-// A page decides what the pointer last showed: the new-window path takes only web addresses.
-TEST(ResultsBrowser, NewWindowOpensOnlyWebAddresses) {
+// A new window opens the address the page asked for when it is a web address (a link followed
+// from the keyboard leaves the status text at the last hovered link), otherwise the status text
+// (a script's window.open with the pointer on a link), and only what is a web address: the page
+// decides both. Only a window the user asked for opens, never one a script opens on its own (each
+// load opening the next), and it opens as a navigation of the page, which the results view counts
+// with the one that showed the page.
+TEST(ResultsBrowser, NewWindowOpensTheRequestedWebAddressElseTheStatusTextWhenTheUserAsked) {
     const struct {
-        Text statusText;
-        bool opens;
-    } rows[] = {
-        {"http://a.test/page", true},
-        {"HTTPS://a.test/page", true},
-        {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},
-        {"data:text/html,<b>x</b>", false},
-        {"about:blank", false},
-        {"sousuo-custom://x", false},
-        {"  http://a.test/", false},
-        {"http", false},
-        {"\xD5\xFD\xD4\xDA\xB4\xF2\xBF\xAA", false},  // a loading message
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.statusText);
-        FakeApp app;
-        onBrowserStatusText(app.context, row.statusText);
-        onBrowserNewWindow(app.context, "", true);
-        EXPECT_EQ(app.desktop.navigations,
-                  row.opens ? std::vector<Text>{row.statusText} : std::vector<Text>{});
-    }
-}
-
-// The request's own address wins when it is a web address (a link followed from the keyboard
-// leaves the status text at the last hovered link); otherwise the status text is taken as before.
-TEST(ResultsBrowser, NewWindowOpensTheRequestedWebAddressElseTheStatusText) {
-    const struct {
-        Text statusText;
-        Text requested;
-        std::vector<Text> navigations;
-    } rows[] = {
-        {"http://a.test/hovered", "https://a.test/focused", {"https://a.test/focused"}},
-        {"", "HTTP://a.test/x", {"HTTP://a.test/x"}},
-        {"http://a.test/hovered", "http://a.test/hovered", {"http://a.test/hovered"}},
-        // A script's window with no address, or one the view must not open: the status text.
-        {"http://a.test/hovered", "about:blank", {"http://a.test/hovered"}},
-        {"http://a.test/hovered", "", {"http://a.test/hovered"}},
-        {"", "about:blank", {""}},
-        {"http://a.test/hovered", "javascript:alert(1)", {"http://a.test/hovered"}},
-        {"file:///etc/passwd", "file:///etc/passwd", {}},
-        {"data:text/html,x", "data:text/html,x", {}},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.statusText + " | " + row.requested);
-        FakeApp app;
-        onBrowserStatusText(app.context, row.statusText);
-        onBrowserNewWindow(app.context, row.requested, true);
-        EXPECT_EQ(app.desktop.navigations, row.navigations);
-        EXPECT_EQ(app.context.texts.lastStatusText, row.statusText);
-    }
-}
-
-// A script that opens windows on its own (each load opening the next) gets nothing; what the user
-// asked for opens as a navigation of the page, which the results view counts with the one that
-// showed the page.
-TEST(ResultsBrowser, OnlyAWindowTheUserAskedForOpensAndItIsThePagesNavigation) {
-    const struct {
+        Text statusText;  // none shown yet when empty
         Text requested;
         bool byUser;
         std::vector<Text> navigations;
     } rows[] = {
-        {"http://a.test/new", true, {"http://a.test/new"}},
-        {"", true, {"http://a.test/hovered"}},
-        {"http://a.test/new", false, {}},
-        {"", false, {}},
+        {"", "", true, {""}},
+        {"http://a.test/page", "", true, {"http://a.test/page"}},
+        {"HTTPS://a.test/page", "", true, {"HTTPS://a.test/page"}},
+        {"file:///etc/passwd", "", true, {}},
+        {"javascript:alert(1)", "", true, {}},
+        {"data:text/html,<b>x</b>", "", true, {}},
+        {"about:blank", "", true, {}},
+        {"sousuo-custom://x", "", true, {}},
+        {"  http://a.test/", "", true, {}},
+        {"http", "", true, {}},
+        {"\xD5\xFD\xD4\xDA\xB4\xF2\xBF\xAA", "", true, {}},  // a loading message
+        {"http://a.test/hovered", "https://a.test/focused", true, {"https://a.test/focused"}},
+        {"", "HTTP://a.test/x", true, {"HTTP://a.test/x"}},
+        {"http://a.test/hovered", "http://a.test/hovered", true, {"http://a.test/hovered"}},
+        // A script's window with no address, or one the view must not open: the status text.
+        {"http://a.test/hovered", "about:blank", true, {"http://a.test/hovered"}},
+        {"http://a.test/hovered", "", true, {"http://a.test/hovered"}},
+        {"", "about:blank", true, {""}},
+        {"http://a.test/hovered", "javascript:alert(1)", true, {"http://a.test/hovered"}},
+        {"file:///etc/passwd", "file:///etc/passwd", true, {}},
+        {"data:text/html,x", "data:text/html,x", true, {}},
+        {"http://a.test/hovered", "http://a.test/new", false, {}},
+        {"http://a.test/hovered", "", false, {}},
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.requested + (row.byUser ? " by the user" : " by a script"));
+        SCOPED_TRACE(row.statusText + " | " + row.requested +
+                     (row.byUser ? " by the user" : " by a script"));
         FakeApp app;
-        onBrowserStatusText(app.context, "http://a.test/hovered");
+        if (!row.statusText.empty()) onBrowserStatusText(app.context, row.statusText);
         onBrowserNewWindow(app.context, row.requested, row.byUser);
         EXPECT_EQ(app.desktop.navigations, row.navigations);
         EXPECT_EQ(app.desktop.navigationOrigins,
                   std::vector<NavigationOrigin>(row.navigations.size(), NavigationOrigin::page));
+        EXPECT_EQ(app.context.texts.lastStatusText, row.statusText);
     }
 }
 

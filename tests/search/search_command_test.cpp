@@ -17,51 +17,50 @@ using testing::TestContentBase;
 using testing::TestSearchPrefix;
 
 const std::string BusyFetch = std::string("fetch ") + TestContentBase + "/sousuo/sousuo1.jpg";
+const std::vector<std::string> BusyPicture = {BusyFetch, "write searchButton.10=3 bytes"};
 
 class SearchCommand : public ::testing::Test {
 protected:
-    SearchCommand() {
-        app_.fetcher.serve(Text(TestContentBase) + "/sousuo/sousuo1.jpg", Bytes{1, 2, 3});
-        app_.window.setHandle(Control::queryEdit, 4242);
+    SearchCommand() { serveBusyPicture(app_); }
+    static void serveBusyPicture(FakeApp& app) {
+        app.fetcher.serve(Text(TestContentBase) + "/sousuo/sousuo1.jpg", Bytes{1, 2, 3});
+        app.window.setHandle(Control::queryEdit, 4242);
     }
     void type(const Text& query) { app_.window.set(Control::queryEdit, prop::text, query); }
 
     FakeApp app_;
 };
 
-TEST_F(SearchCommand, BusyPictureComesBeforeTheSizeAndTheNavigation) {
-    type("abc");
-    runSearch(app_.context);
-    EXPECT_EQ(app_.log.actions(), (std::vector<std::string>{
-                                      BusyFetch,
-                                      "write searchButton.10=3 bytes",
-                                      "write mainWindow.2=1142",
-                                      "write mainWindow.3=567",
-                                      std::string("navigate ") + TestSearchPrefix + "%61%62%63",
-                                  }));
-    EXPECT_EQ(app_.window.getBytes(Control::searchButton, prop::picture), (Bytes{1, 2, 3}));
-}
-
-TEST_F(SearchCommand, EmptyQueryAttachesTheTipAndChangesNothingElse) {
-    runSearch(app_.context);
-    EXPECT_EQ(app_.log.actions(), (std::vector<std::string>{
-                                      BusyFetch,
-                                      "write searchButton.10=3 bytes",
-                                      "tip-window balloon=1",
-                                      "tip 4242 " + fromUtf8("对不起，暂不支持搜索空内容哦"),
-                                  }));
-    EXPECT_EQ(app_.window.getInt(Control::mainWindow, prop::width), CollapsedSize.width);
-    EXPECT_EQ(app_.window.getInt(Control::mainWindow, prop::height), CollapsedSize.height);
-    EXPECT_TRUE(app_.desktop.navigations.empty());
-    EXPECT_EQ(app_.context.texts.encodedQuery, "");
-}
-
-TEST_F(SearchCommand, SpacesAreAQuery) {
-    type("   ");
-    runSearch(app_.context);
-    ASSERT_EQ(app_.desktop.navigations.size(), 1u);
-    EXPECT_EQ(app_.desktop.navigations[0], std::string(TestSearchPrefix) + "%20%20%20");
-    EXPECT_EQ(app_.window.getInt(Control::mainWindow, prop::width), ExpandedSize.width);
+TEST_F(SearchCommand, BusyPictureFirstThenTheSizeAndTheQuerysAddressOrTheTipForNothing) {
+    const auto searching = [](const std::string& encoded) {
+        return std::vector<std::string>{"write mainWindow.2=1142", "write mainWindow.3=567",
+                                        std::string("navigate ") + TestSearchPrefix + encoded};
+    };
+    struct Case {
+        const char* name;
+        Text query;
+        std::vector<std::string> afterThePicture;
+    };
+    const Case cases[] = {
+        {"a query", "abc", searching("%61%62%63")},
+        {"spaces are a query", "   ", searching("%20%20%20")},
+        {"GB18030 goes as UTF-8", "\xD6\xD0", searching("%E4%B8%AD")},
+        {"a query without a character still searches", "\xFF", searching("")},
+        {"nothing: the tip alone, the strip stays small",
+         "",
+         {"tip-window balloon=1", "tip 4242 " + fromUtf8("对不起，暂不支持搜索空内容哦")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeApp app;
+        serveBusyPicture(app);
+        app.window.set(Control::queryEdit, prop::text, c.query);
+        runSearch(app.context);
+        std::vector<std::string> expected = BusyPicture;
+        expected.insert(expected.end(), c.afterThePicture.begin(), c.afterThePicture.end());
+        EXPECT_EQ(app.log.actions(), expected);
+        EXPECT_EQ(app.window.getBytes(Control::searchButton, prop::picture), (Bytes{1, 2, 3}));
+    }
 }
 
 TEST_F(SearchCommand, EverySearchSetsTheSizeAndNavigatesWithOnlyItsOwnQuery) {
@@ -77,12 +76,13 @@ TEST_F(SearchCommand, EverySearchSetsTheSizeAndNavigatesWithOnlyItsOwnQuery) {
     EXPECT_EQ(app_.log.matching(BusyFetch).size(), 2u);
 }
 
-TEST_F(SearchCommand, DeadServerAndUnconvertibleQueryStillSearch) {
+TEST_F(SearchCommand, DeadServerStillSearches) {
     FakeApp app;  // serves nothing
-    app.window.set(Control::queryEdit, prop::text, Text("\xFF"));
+    app.window.set(Control::queryEdit, prop::text, Text("abc"));
     runSearch(app.context);
     EXPECT_EQ(app.log.matching("write searchButton.10").front(), "write searchButton.10=0 bytes");
-    EXPECT_EQ(app.desktop.navigations, (std::vector<Text>{TestSearchPrefix}));
+    EXPECT_EQ(app.desktop.navigations,
+              (std::vector<Text>{std::string(TestSearchPrefix) + "%61%62%63"}));
 }
 
 }  // namespace

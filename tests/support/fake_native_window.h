@@ -17,11 +17,11 @@ class FakeNativeWindow : public NativeWindow {
 public:
     bool isAlive = true;
     std::map<Control, std::intptr_t> handles;  // a control missing here has no native widget
-    std::pair<int, int> place{10, 20};
-    std::pair<int, int> size{455, 33};
+    Point place{10, 20};
+    Size size{455, 33};
     double scale = 1.0;  // the window's scale (core/window_scale.h)
-    std::map<Control, std::pair<int, int>> places;
-    std::map<Control, std::pair<int, int>> sizes;
+    std::map<Control, Point> places;
+    std::map<Control, Size> sizes;
     std::map<Control, bool> hidden;    // shown unless set
     std::map<Control, bool> disabled;  // enabled unless set
     std::map<Control, Text> captions;
@@ -46,30 +46,26 @@ public:
         return found == handles.end() ? 0 : found->second;
     }
     double windowScale() const override { return scale; }
-    std::pair<int, int> windowPlace() const override { return place; }
-    std::pair<int, int> windowSize() const override { return size; }
+    Point windowPlace() const override { return place; }
+    Size windowSize() const override { return size; }
     void moveWindow(int left, int top) override {
         place = {left, top};
         record("move", left, top);
     }
     void setWindowWidth(int width) override {
-        size.first = width;
+        size.width = width;
         record("width", width);
     }
     void setWindowHeight(int height) override {
-        size.second = height;
+        size.height = height;
         record("height", height);
     }
     void stripStateChanged(bool expanded, std::span<const Control> order) override {
         stripStates.push_back(expanded);
         tabOrder.assign(order.begin(), order.end());
     }
-    std::pair<int, int> controlPlace(Control control) const override {
-        return valueOr(places, control, {});
-    }
-    std::pair<int, int> controlSize(Control control) const override {
-        return valueOr(sizes, control, {});
-    }
+    Point controlPlace(Control control) const override { return valueOr(places, control, {}); }
+    Size controlSize(Control control) const override { return valueOr(sizes, control, {}); }
     void placeControl(Control control, int left, int top) override {
         places[control] = {left, top};
         record("place", left, top);

@@ -81,8 +81,8 @@ public:
     void showMessageBox(const Text& text, const Text& title) override;
     bool openUri(const std::string& uri) override;
     void endProgram(int exitCode) override;
-    std::vector<ScreenRect> monitors() override { return screens; }
-    std::vector<ScreenRect> workAreas() override { return usableAreas; }
+    std::vector<Rect> monitors() override { return screens; }
+    std::vector<Rect> workAreas() override { return usableAreas; }
     double windowScale() override { return scale; }
 
     bool tipWindowCreationFails = false;
@@ -90,9 +90,9 @@ public:
     std::optional<bool> tipWindowBalloon;
     int tipToolCount = 0;
     /// One 1280 x 1024 monitor unless a test says otherwise.
-    std::vector<ScreenRect> screens{ScreenRect{0, 0, 1280, 1024}};
+    std::vector<Rect> screens{Rect{0, 0, 1280, 1024}};
     /// No work area unless a test gives them: the expanded window is then never moved.
-    std::vector<ScreenRect> usableAreas;
+    std::vector<Rect> usableAreas;
     /// The window's scale: 1 unless a test puts the strip on a larger screen.
     double scale = 1.0;
     std::vector<Text> navigations;

@@ -4,10 +4,12 @@
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "core/web_address.h"
+#include "gtk/gobject_ptr.h"
 #include "view/load_watch.h"
 
 namespace sousuo::gtk {
@@ -25,7 +27,7 @@ struct ViewState {
 
     // Whether the web process answers: as the engine says, and as the load watch finds.
     LoadWatch watch;
-    guint watchTimer = 0;  // ticks while a load is watched
+    SourceId watchTimer;  // ticks while a load is watched
     bool engineResponsive = true;
     bool toldResponsive = true;  // what the window was last told
 
@@ -33,9 +35,6 @@ struct ViewState {
         : events(std::move(viewEvents)), view(webView) {}
     ViewState(const ViewState&) = delete;
     ViewState& operator=(const ViewState&) = delete;
-    ~ViewState() {
-        if (watchTimer != 0) g_source_remove(watchTimer);
-    }
 
     void tell(ViewMessageKind kind, const char* text = "") const {
         events({kind, text ? text : "", {}});
@@ -87,12 +86,9 @@ void cancelDownload(WebKitWebContext*, WebKitDownload* download, gpointer) {
 // The same address for the filter, whether or not the engine has normalised its escapes.
 bool sameAddress(const char* a, const std::string& b) {
     if (b == a) return true;
-    char* left = g_uri_unescape_string(a, nullptr);
-    char* right = g_uri_unescape_string(b.c_str(), nullptr);
-    const bool same = left && right && g_strcmp0(left, right) == 0;
-    g_free(left);
-    g_free(right);
-    return same;
+    const GCharPtr left(g_uri_unescape_string(a, nullptr));
+    const GCharPtr right(g_uri_unescape_string(b.c_str(), nullptr));
+    return left && right && g_strcmp0(left.get(), right.get()) == 0;
 }
 
 bool isAttachment(WebKitURIResponse* response) {
@@ -165,11 +161,9 @@ void onPingAnswered(GObject* view, GAsyncResult* result, gpointer data) {
     // Any reply counts, an error included: the process (or the engine, for a process that has
     // ended) has dealt with the question.
     GError* error = nullptr;
-    if (JSCValue* value =
-            webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error)) {
-        g_object_unref(value);
-    }
-    if (error) g_error_free(error);
+    const GObjectPtr<JSCValue> value(
+        webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error));
+    const GErrorPtr failure(error);
     auto& state = *static_cast<ViewState*>(data);
     if (state.watch.answered(now())) state.tellResponsiveness();
 }
@@ -177,7 +171,7 @@ void onPingAnswered(GObject* view, GAsyncResult* result, gpointer data) {
 gboolean onWatchTick(gpointer data) {
     auto& state = *static_cast<ViewState*>(data);
     if (!state.watch.watching()) {
-        state.watchTimer = 0;
+        state.watchTimer.ended();
         return G_SOURCE_REMOVE;
     }
     switch (state.watch.check(now())) {
@@ -198,7 +192,7 @@ gboolean onWatchTick(gpointer data) {
 
 void watchLoad(ViewState& state) {
     state.watch.loadStarted(now());
-    if (state.watchTimer == 0) state.watchTimer = g_timeout_add(1000, onWatchTick, &state);
+    if (!state.watchTimer) state.watchTimer = g_timeout_add(1000, onWatchTick, &state);
 }
 
 void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
@@ -257,15 +251,15 @@ void onResponsiveChanged(WebKitWebView* view, GParamSpec*, gpointer data) {
 
 // Whether bubblewrap can make the namespaces of the engine's sandbox here; why not otherwise.
 bool sandboxRuns(std::string& why) {
-    char* bwrap = g_find_program_in_path("bwrap");
-    char* proxy = g_find_program_in_path("xdg-dbus-proxy");
+    const GCharPtr bwrap(g_find_program_in_path("bwrap"));
+    const GCharPtr proxy(g_find_program_in_path("xdg-dbus-proxy"));
     bool runs = false;
     if (!bwrap) {
         why = "bubblewrap (bwrap) is not installed";
     } else if (!proxy) {
         why = "xdg-dbus-proxy is not installed";
     } else {
-        const char* argv[] = {bwrap,
+        const char* argv[] = {bwrap.get(),
                               "--unshare-all",
                               "--die-with-parent",
                               "--ro-bind",
@@ -284,11 +278,9 @@ bool sandboxRuns(std::string& why) {
                                                      G_SPAWN_STDERR_TO_DEV_NULL),
                             nullptr, nullptr, nullptr, nullptr, &status, &error) &&
                g_spawn_check_wait_status(status, nullptr);
-        if (error) g_error_free(error);
+        const GErrorPtr failure(error);
         if (!runs) why = "bubblewrap cannot make namespaces here";
     }
-    g_free(bwrap);
-    g_free(proxy);
     return runs;
 }
 
@@ -329,11 +321,11 @@ void reportFrames(WebKitWebView* view, gpointer state) {
     }
     g_signal_connect(content, (std::string("script-message-received::") + FrameChannel).c_str(),
                      G_CALLBACK(onFrameMessage), state);
-    WebKitUserScript* script = webkit_user_script_new_for_world(
-        FrameScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, OwnWorld, nullptr, nullptr);
-    webkit_user_content_manager_add_script(content, script);
-    webkit_user_script_unref(script);
+    const std::unique_ptr<WebKitUserScript, FreedBy<webkit_user_script_unref>> script(
+        webkit_user_script_new_for_world(FrameScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, OwnWorld,
+                                         nullptr, nullptr));
+    webkit_user_content_manager_add_script(content, script.get());
 }
 
 // Settings of the view, in one place.

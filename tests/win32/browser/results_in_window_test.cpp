@@ -46,8 +46,8 @@ TEST_F(ResultsInWindowTest, FirstSearchCreatesTheControlOverItsHost) {
     const HWND host = window_->windowOf(Control::resultsBrowser);
     ASSERT_NE(host, nullptr);
     EXPECT_FALSE(window_->results()->created());
-    EXPECT_EQ(window_->controlPlace(Control::resultsBrowser), std::make_pair(4, 33));
-    EXPECT_EQ(window_->controlSize(Control::resultsBrowser), std::make_pair(1136, 528));
+    EXPECT_EQ(window_->controlPlace(Control::resultsBrowser), (Point{4, 33}));
+    EXPECT_EQ(window_->controlSize(Control::resultsBrowser), (Size{1136, 528}));
     EXPECT_EQ(GetWindowLongW(host, GWL_STYLE) & WS_BORDER, 0);
     EXPECT_EQ(GetWindowLongW(host, GWL_EXSTYLE) & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE), 0);
 
