@@ -1,7 +1,8 @@
 """A small window whose label can be dragged, carrying one URI: what a file manager or a browser
 offers when the user drags a file or a link; with --text, plain text instead, as an editor offers
 a selection. Run with the system's Python (it needs PyGObject): drag_source.py [--text] URI.
-Prints "ready" once the window is shown."""
+Prints "ready" once the window is shown, then during a drag "accepted" or "refused" each time the
+answer of the window under the drag turns (it takes the drop, or no longer does)."""
 
 import sys
 
@@ -26,6 +27,13 @@ if as_text:
 else:
     box.drag_source_add_uri_targets()
     box.connect("drag-data-get", lambda widget, context, data, info, time: data.set_uris([uri]))
+
+
+def report(context, action):
+    print("accepted" if action else "refused", flush=True)
+
+
+box.connect("drag-begin", lambda widget, context: context.connect("action-changed", report))
 window.connect("destroy", Gtk.main_quit)
 window.show_all()
 print("ready", flush=True)

@@ -3,14 +3,15 @@
 Each test module starts its own Xvfb (a free display number, 1280 x 1024 x 24) with a window
 manager, openbox unless SOUSUO_GUI_WM names another of WINDOW_MANAGERS, so the tests need no display
 of their own. Servers listen on 127.0.0.1 only. Every
-wait polls a condition until a deadline and fails the test when the deadline passes.
+wait polls a condition until a deadline and fails the test when the deadline passes; a test that
+checks that something does not happen holds its condition for a named window (holds()).
 """
 
+import ctypes
 import http.server
 import os
 import select
 import shutil
-import signal
 import socket
 import socketserver
 import subprocess
@@ -52,6 +53,17 @@ def wait_for(condition, timeout=20.0, interval=0.05, what="condition"):
         time.sleep(interval)
 
 
+def holds(condition, seconds, interval=0.05, what="condition"):
+    """Fails the moment condition() is false within the next seconds: for what must not happen,
+    where no event says that it never will. The caller names the window and its reason."""
+    deadline = time.monotonic() + seconds
+    while True:
+        if not condition():
+            raise AssertionError(f"{what} no longer holds")
+        if time.monotonic() > deadline:
+            return
+        time.sleep(interval)
+
 
 def descendants(pid):
     """Every process below pid."""
@@ -86,6 +98,100 @@ def processes_named(pid, name):
         except OSError:
             continue
     return result
+
+
+def cpu_seconds(pid):
+    """The processor time pid has used so far (user and system), or 0 once it has gone."""
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            fields = stat.read()
+    except OSError:
+        return 0.0
+    # After "pid (comm) ": state, ppid, ... utime and stime are the 12th and 13th.
+    values = fields[fields.rindex(")") + 2:].split()
+    return (int(values[11]) + int(values[12])) / os.sysconf("SC_CLK_TCK")
+
+
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("type", ctypes.c_int), ("client", _ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+def _xlib():
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                               ctypes.POINTER(_XEvent)]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XPending.argtypes = [ctypes.c_void_p]
+    x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(_XEvent)]
+    x11.XConnectionNumber.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    x11.XSetErrorHandler.argtypes = [_X_ERROR_HANDLER]
+    x11.XSetErrorHandler.restype = ctypes.c_void_p
+    return x11
+
+
+_X_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+# Xlib's own handler ends the process on any error, such as a window that has gone; a ping to one
+# is simply never answered.
+_ignore_x_errors = _X_ERROR_HANDLER(lambda display, error: 0)
+
+
+def ping(display, window, timeout=20.0):
+    """Sends the window's client the window manager's ping (_NET_WM_PING) and waits for its
+    answer, which the client gives from its event loop: once it comes, the thread that runs the
+    window has handled every event sent to it before."""
+    client_message, substructure_notify = 33, 1 << 19
+    x11 = _xlib()
+    x11.XSetErrorHandler(_ignore_x_errors)
+    connection = x11.XOpenDisplay(display.encode())
+    if not connection:
+        raise AssertionError(f"cannot open display {display}")
+    try:
+        root = x11.XDefaultRootWindow(connection)
+        protocols = x11.XInternAtom(connection, b"WM_PROTOCOLS", 0)
+        net_wm_ping = x11.XInternAtom(connection, b"_NET_WM_PING", 0)
+        # The answer is the same message sent to the root window for its substructure's
+        # listeners.
+        x11.XSelectInput(connection, root, substructure_notify)
+        token = int(time.monotonic() * 1000) & 0x7FFFFFFF
+        event = _XEvent()
+        event.client.type = client_message
+        event.client.window = window
+        event.client.message_type = protocols
+        event.client.format = 32
+        event.client.data[:3] = [net_wm_ping, token, window]
+        x11.XSendEvent(connection, window, 0, 0, ctypes.byref(event))
+        x11.XFlush(connection)
+        descriptor = x11.XConnectionNumber(connection)
+        deadline = time.monotonic() + timeout
+        while True:
+            while x11.XPending(connection):
+                x11.XNextEvent(connection, ctypes.byref(event))
+                message = event.client
+                if (event.type == client_message and message.message_type == protocols
+                        and message.data[0] == net_wm_ping and message.data[1] == token
+                        and message.data[2] == window):
+                    return
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise AssertionError(f"window {window:#x} did not answer a ping")
+            select.select([descriptor], [], [], min(left, 0.1))
+    finally:
+        x11.XCloseDisplay(connection)
 
 
 class XSession:
@@ -373,16 +479,23 @@ class Program:
     def key(self, *keys):
         self.session.run(["xdotool", "key", *keys])
 
+    def search(self, text, key="Return"):
+        """Types text into the query field in place of what it held, and starts the search."""
+        self.click(150, 16)
+        self.key("ctrl+a", "BackSpace")
+        self.type_text(text)
+        self.key(key)
+
     def web_processes(self):
         """The web engine's page processes among the program's descendants."""
         return processes_named(self.process.pid, "WebKitWebProces")
 
     def wait_engine(self, timeout=30):
-        """Waits until the web engine runs and the window thread is done starting it. (xdotool
-        types a character off the keyboard map by remapping a spare key code for a moment; a
-        window thread busy at that moment reads the key under the restored map.)"""
+        """Waits until the web engine runs and the window thread is done starting it: it answers
+        a ping. (xdotool types a character off the keyboard map by remapping a spare key code for
+        a moment; a window thread busy at that moment reads the key under the restored map.)"""
         wait_for(self.web_processes, timeout, what="the web engine's process")
-        time.sleep(0.5)
+        ping(self.session.display, self.window, timeout)
 
     def wait_exit(self, timeout=20):
         try:
@@ -538,6 +651,9 @@ class SessionTest(unittest.TestCase):
     and closes it after the test."""
 
     SERVE_CONTENT = True
+    # A longer wait (seconds) for the program's window and start-up downloads, for tests that
+    # also run on slow builds (under the sanitizers); None: the waits' own.
+    TIMEOUT = None
     # When set (HTML bytes), a loopback search server (cls.search) answers every search with it.
     SEARCH_PAGE = None
 
@@ -569,8 +685,20 @@ class SessionTest(unittest.TestCase):
         self.session.run(["xdotool", "windowactivate", "--sync", str(ids[0])])
         wait_for(lambda: self.active_window() == ids[0], what="xlogo to be active")
 
-    def start(self, folder=None):
-        program = Program(self.session, binary(), folder)
+    def start(self, folder=None, **options):
+        """options: those of Program."""
+        program = Program(self.session, binary(), folder, **options)
         self.addCleanup(program.close)
-        program.wait_window()
+        program.wait_window(**self.timeout())
+        return program
+
+    def timeout(self):
+        return {"timeout": self.TIMEOUT} if self.TIMEOUT else {}
+
+    def start_for_search(self, **options):
+        """Runs the program where its grown window fits the screen (folder_with_place), waits for
+        its start-up downloads and activates it, ready for Program.search()."""
+        program = self.start(folder_with_place(), **options)
+        self.content.wait_for_startup(**self.timeout())
+        program.activate()
         return program

@@ -6,7 +6,6 @@ import os
 import signal
 import socket
 import threading
-import time
 import unittest
 
 import harness
@@ -65,37 +64,28 @@ class CuttingServer:
 
 
 class CutPageTest(harness.SessionTest):
-    def test_a_page_cut_midway_stays_as_far_as_it_came(self):
+    def page_showing(self):
+        """A search against a CuttingServer, once its page shows: the server, the program and
+        the screen point the test watches in the view."""
         server = CuttingServer()
         self.addCleanup(server.close)
-        program = self.start(harness.folder_with_place())
+        program = self.start_for_search()
         left, top = program.geometry()[:2]
-        program.activate()
-        program.click(150, 16)
-        program.type_text("g")
-        program.key("Return")
-        harness.wait_for(lambda: self.session.pixel(left + 300, top + 200) == GREEN,
-                         what="the start of the page")
+        program.search("g")
+        point = (left + 300, top + 200)
+        harness.wait_for(lambda: self.session.pixel(*point) == GREEN, what="the start of the page")
+        return server, program, point
+
+    def test_a_page_cut_midway_stays_as_far_as_it_came(self):
+        server, _, point = self.page_showing()
         server.cut.set()
-        deadline = time.monotonic() + QUIET
-        while time.monotonic() < deadline:
-            self.assertEqual(self.session.pixel(left + 300, top + 200), GREEN,
-                             "the page was replaced")
-            time.sleep(0.1)
+        harness.holds(lambda: self.session.pixel(*point) == GREEN, QUIET, interval=0.1,
+                      what="the page as far as it came")
         self.assertEqual([p for p in server.requests if p.startswith("/baidu")],
                          ["/baidu?&ie=utf-8&word=g"])
 
     def test_a_load_whose_process_stops_gets_the_programs_page_without_input(self):
-        server = CuttingServer()
-        self.addCleanup(server.close)
-        program = self.start(harness.folder_with_place())
-        left, top = program.geometry()[:2]
-        program.activate()
-        program.click(150, 16)
-        program.type_text("g")
-        program.key("Return")
-        harness.wait_for(lambda: self.session.pixel(left + 300, top + 200) == GREEN,
-                         what="the start of the page")
+        _, program, point = self.page_showing()
         # The page is still loading (the server holds the rest) when its process stops.
         stopped = program.web_processes()
         self.assertTrue(stopped, "no web process found")
@@ -110,7 +100,7 @@ class CutPageTest(harness.SessionTest):
                     pass
         self.addCleanup(resume)
         # No key, no click, no pointer: the program's own page (white) comes by itself.
-        harness.wait_for(lambda: self.session.pixel(left + 300, top + 200) == (255, 255, 255),
+        harness.wait_for(lambda: self.session.pixel(*point) == (255, 255, 255),
                          timeout=45, interval=0.5, what="the program's page")
         self.assertFalse(set(stopped) & set(program.web_processes()), "the stopped process stays")
 

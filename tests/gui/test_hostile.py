@@ -7,7 +7,7 @@ import shutil
 import signal
 import subprocess
 import tempfile
-import time
+import threading
 import unittest
 import urllib.parse
 
@@ -19,6 +19,16 @@ NORMAL_PICTURE = "/sousuo/sousuo2.jpg"
 MAX_RESTARTS = 3
 RED = (255, 0, 0)
 FULL = "display:block;width:1100px;height:500px"
+WHITE = (255, 255, 255)
+# How long after a page shows the tests watch for what must not come of it: a download started
+# by the page would have written its file within DOWNLOAD_WINDOW; the scripts below act 300 ms and
+# 2.5 s after the page showed, and a navigation they started would show within SCRIPT_WINDOW; the
+# few processes a spinning page's navigation may get have started within AFTERMATH.
+DOWNLOAD_WINDOW = 2.0
+SCRIPT_WINDOW = 3.5
+AFTERMATH = 3.0
+# Processor time that only a page spinning in its script uses once it has shown.
+SPIN_SECONDS = 0.5
 
 
 def page(body, background="#00ff00"):
@@ -108,19 +118,12 @@ class HostilePages(harness.SessionTest):
     def setUp(self):
         with self.search.lock:
             self.search.requests.clear()
-        self.program = harness.Program(self.session, harness.binary(), harness.folder_with_place())
-        self.addCleanup(self.program.close)
-        self.program.wait_window()
-        self.content.wait_for_startup()
+        self.program = self.start_for_search()
         self.left, self.top = self.program.geometry()[:2]
-        self.program.activate()
 
     def search_for(self, word):
         before = len(self.search.paths())
-        self.program.click(150, 16)
-        self.program.key("ctrl+a", "BackSpace")
-        self.program.type_text(word)
-        self.program.key("Return")
+        self.program.search(word)
         harness.wait_for(lambda: any(f"word={word}" in p for p in self.search.paths()[before:]),
                          what=f"the search for {word}")
 
@@ -129,6 +132,37 @@ class HostilePages(harness.SessionTest):
 
     def wait_view(self, colour, what, timeout=20):
         harness.wait_for(lambda: self.view_pixel() == colour, timeout, what=what)
+
+    def wait_spinning(self):
+        """Waits until one of the web processes spins: uses SPIN_SECONDS of processor time more
+        than it had when the wait began."""
+        pid = self.program.process.pid
+        start = {}
+
+        def spinning():
+            for process in web_processes(pid):
+                used = harness.cpu_seconds(process)
+                if used - start.setdefault(process, used) >= SPIN_SECONDS:
+                    return True
+            return False
+        harness.wait_for(spinning, what="the page to spin")
+
+    def prod_until_the_programs_page(self, timeout, seen=None):
+        """Clicks the view and presses Tab in turn until the program's own page (white) shows:
+        input that the page cannot answer is what shows the engine that it has stopped
+        answering. seen: a set that gathers the web processes met meanwhile."""
+        turn = [0]
+
+        def shown():
+            if seen is not None:
+                seen.update(web_processes(self.program.process.pid))
+            turn[0] += 1
+            if turn[0] % 2:
+                self.program.click(300 + turn[0] % 20, 200)
+            else:
+                self.program.key("Tab")
+            return self.view_pixel() == WHITE
+        harness.wait_for(shown, timeout, interval=0.5, what="the program's page")
 
     def drop(self, uri, colour, what, as_text=False):
         """Drags uri (as a URI, or as plain text) from a window of another program onto the
@@ -142,6 +176,12 @@ class HostilePages(harness.SessionTest):
         self.addCleanup(source.wait)
         self.addCleanup(source.kill)
         self.assertEqual(source.stdout.readline().strip(), "ready")
+        statuses = []
+
+        def read_statuses():
+            for line in source.stdout:
+                statuses.append(line)
+        threading.Thread(target=read_statuses, daemon=True).start()
         ids = harness.wait_for(lambda: self.session.run(
             ["xdotool", "search", "--onlyvisible", "--name", "sousuo-drag-source"]).split(),
             what="the drag source")
@@ -151,13 +191,20 @@ class HostilePages(harness.SessionTest):
         run = self.session.run
         run(["xdotool", "mousemove", "--sync", str(x), str(y)])
         run(["xdotool", "mousedown", "1"])
+        # Two steps inside the source start the drag; then the pointer jumps onto the view, so
+        # that no window on the way answers the drag before the view does.
+        for step in (10, 20):
+            run(["xdotool", "mousemove", "--sync", str(x + step), str(y + step)])
         target = (self.left + 300, self.top + 200)
-        for step in range(1, 21):
-            run(["xdotool", "mousemove", "--sync", str(x + (target[0] - x) * step // 20),
-                 str(y + (target[1] - y) * step // 20)])
-            time.sleep(0.02)
-        run(["xdotool", "mousemove", str(target[0] + 3), str(target[1] + 3)])
-        time.sleep(0.3)
+        turn = [0]
+
+        def accepted():
+            # The drag asks the window under it again only when the pointer moves: it moves a
+            # pixel to and fro until the view has said that it takes the drop.
+            turn[0] += 1
+            run(["xdotool", "mousemove", "--sync", str(target[0] + turn[0] % 2), str(target[1])])
+            return statuses[-1:] == ["accepted\n"]
+        harness.wait_for(accepted, what="the view to take the drag")
         run(["xdotool", "mouseup", "1"])
         self.wait_view(colour, what)
         source.kill()
@@ -179,11 +226,14 @@ class HostilePagesTest(HostilePages):
                 if word == "d":
                     harness.wait_for(lambda: "/attach" in self.search.paths(),
                                      what="the attachment")
-                time.sleep(2)  # time for a download to have started and written
-                written = [os.path.join(folder, name)
-                           for folder, _, names in os.walk(home) for name in names
-                           if "keep" in name or name.endswith((".wkdownload", ".part"))]
-                self.assertEqual(sorted(written), sorted(planted))
+
+                def nothing_written():
+                    written = [os.path.join(folder, name)
+                               for folder, _, names in os.walk(home) for name in names
+                               if "keep" in name or name.endswith((".wkdownload", ".part"))]
+                    return sorted(written) == sorted(planted)
+                harness.holds(nothing_written, DOWNLOAD_WINDOW, interval=0.1,
+                              what="no file written")
                 for path in planted:
                     with open(path) as f:
                         self.assertEqual(f.read(), "mine")
@@ -197,8 +247,8 @@ class HostilePagesTest(HostilePages):
                 for offset in (0, 10):
                     self.session.run(["xdotool", "mousemove", "--sync",
                                       str(self.left + 300 + offset), str(self.top + 200)])
-                time.sleep(3.5)  # past the page's script
-                self.assertEqual(self.view_pixel(), GREEN)
+                harness.holds(lambda: self.view_pixel() == GREEN, SCRIPT_WINDOW,
+                              what="the page on show")
         self.assertEqual(len(self.program.visible_windows()), 1)
 
     def test_the_web_process_runs_sandboxed_or_says_why_not(self):
@@ -253,7 +303,7 @@ class HostilePagesTest(HostilePages):
     def test_after_a_spinning_page_the_next_search_works(self):
         self.search_for("s")
         self.wait_view(GREEN, "the spinning page")
-        time.sleep(1)
+        self.wait_spinning()
         spinning = web_processes(self.program.process.pid)
         self.search_for("r")
         self.wait_view(RED, "the next search's page")
@@ -264,18 +314,7 @@ class HostilePagesTest(HostilePages):
     def test_a_page_that_stops_answering_is_ended_for_the_programs_page(self):
         self.search_for("s")
         self.wait_view(GREEN, "the spinning page")
-        turn = [0]
-
-        def ended():
-            # Clicks and keys that the page cannot answer are what show the engine that it has
-            # stopped answering.
-            turn[0] += 1
-            if turn[0] % 2:
-                self.program.click(300 + turn[0] % 20, 200)
-            else:
-                self.program.key("Tab")
-            return self.view_pixel() == (255, 255, 255)
-        harness.wait_for(ended, 40, interval=0.5, what="the program's page")
+        self.prod_until_the_programs_page(40)
         self.search_for("r")
         self.wait_view(RED, "the next search's page", timeout=5)
 
@@ -283,23 +322,15 @@ class HostilePagesTest(HostilePages):
         self.search_for("w")
         pid = self.program.process.pid
         seen = set()
-        turn = [0]
+        self.prod_until_the_programs_page(60, seen)
 
-        def ended():
-            seen.update(web_processes(pid))
-            turn[0] += 1
-            if turn[0] % 2:
-                self.program.click(300 + turn[0] % 20, 200)
-            else:
-                self.program.key("Tab")
-            return self.view_pixel() == (255, 255, 255)
-        harness.wait_for(ended, 60, interval=0.5, what="the program's page")
-        time.sleep(3)  # nothing more comes of the page
-        seen.update(web_processes(pid))
         # The script's window opened nothing: one load, and the page's process, the program's
-        # page's and the few new ones of one navigation at most.
-        self.assertEqual(sum("word=w" in p for p in self.search.paths()), 1)
-        self.assertLessEqual(len(seen), 1 + MAX_RESTARTS)
+        # page's and the few new ones of one navigation at most, through the page's aftermath.
+        def bounded():
+            seen.update(web_processes(pid))
+            return (sum("word=w" in p for p in self.search.paths()) == 1
+                    and len(seen) <= 1 + MAX_RESTARTS)
+        harness.holds(bounded, AFTERMATH, what="one load and a few web processes")
         self.search_for("r")
         self.wait_view(RED, "the next search's page")
 
@@ -331,7 +362,7 @@ class HostilePagesTest(HostilePages):
         # A second crash of the same page: the program's own page (white), no third load.
         harness.wait_for(lambda: web_processes(self.program.process.pid), what="a web process")
         crash()
-        harness.wait_for(lambda: self.view_pixel() == (255, 255, 255), what="the program's page")
+        self.wait_view(WHITE, "the program's page")
         self.assertEqual(loads(), 2)
 
 
@@ -354,21 +385,15 @@ class UnreachableTest(harness.SessionTest):
     """No search server: the program's own page, in Chinese, with a retry link that works."""
 
     def test_a_failed_search_shows_the_programs_page_and_retries(self):
-        program = harness.Program(self.session, harness.binary(), harness.folder_with_place())
-        self.addCleanup(program.close)
-        program.wait_window()
-        self.content.wait_for_startup()
+        program = self.start_for_search()
         left, top = program.geometry()[:2]
-        program.activate()
-        program.click(150, 16)
-        program.type_text("g")
-        program.key("Return")
+        program.search("g")
         program.wait_geometry((left, top, 1142, 567))
         # The normal picture comes back when the program's page is shown.
         harness.wait_for(lambda: "/sousuo/sousuo2.jpg" in self.content.paths(),
                          what="the normal picture")
         # A white page of the program's own, not the engine's.
-        harness.wait_for(lambda: self.session.pixel(left + 1000, top + 400) == (255, 255, 255),
+        harness.wait_for(lambda: self.session.pixel(left + 1000, top + 400) == WHITE,
                          what="the program's page")
         search = harness.RecordingServer(harness.SEARCH_PORT)
         self.addCleanup(search.close)

@@ -12,17 +12,12 @@ REPORTS = ("AddressSanitizer", "LeakSanitizer", "runtime error:", "UndefinedBeha
 
 class SmokeTest(harness.SessionTest):
     SEARCH_PAGE = RESULTS
+    TIMEOUT = 60
 
-    def test_start_search_reset_close(self):
-        program = harness.Program(self.session, harness.binary(), harness.folder_with_place())
-        self.addCleanup(program.close)
-        program.wait_window(timeout=60)
-        self.content.wait_for_startup(timeout=60)
+    def search_reset_close(self, program):
+        """One search, the reset and the close button on a started program; its exit status."""
         left, top = program.geometry()[:2]
-        program.activate()
-        program.click(150, 16)
-        program.type_text("abc")
-        program.key("Return")
+        program.search("abc")
         program.wait_geometry((left, top, 1142, 567), timeout=60)
         harness.wait_for(lambda: self.session.pixel(left + 300, top + 200) == (0, 255, 0), 60,
                          what="the results page")
@@ -31,7 +26,11 @@ class SmokeTest(harness.SessionTest):
         program.click(402, 16)  # reset
         program.wait_geometry((left, top, 455, 33), timeout=60)
         program.click(12, 16)  # close
-        self.assertEqual(program.wait_exit(60), 0, program.output())
+        return program.wait_exit(60)
+
+    def test_start_search_reset_close(self):
+        program = self.start_for_search()
+        self.assertEqual(self.search_reset_close(program), 0, program.output())
         output = program.output()
         for report in REPORTS:
             self.assertNotIn(report, output)
@@ -40,26 +39,11 @@ class SmokeTest(harness.SessionTest):
         # Started with 0, 1 and 2 closed, the X connection or a helper's socket would take their
         # numbers, and the first debug line or warning would be written into it.
         env = dict(self.session.env, G_MESSAGES_DEBUG="all")
-        program = harness.Program(self.session, harness.binary(), harness.folder_with_place(),
-                                  env=env, closed_descriptors=True)
-        self.addCleanup(program.close)
-        program.wait_window(timeout=60)
+        program = self.start_for_search(env=env, closed_descriptors=True)
         for fd in (0, 1, 2):
             self.assertEqual(os.readlink("/proc/%d/fd/%d" % (program.process.pid, fd)),
                              "/dev/null")
-        self.content.wait_for_startup(timeout=60)
-        left, top = program.geometry()[:2]
-        program.activate()
-        program.click(150, 16)
-        program.type_text("abc")
-        program.key("Return")
-        program.wait_geometry((left, top, 1142, 567), timeout=60)
-        harness.wait_for(lambda: self.session.pixel(left + 300, top + 200) == (0, 255, 0), 60,
-                         what="the results page")
-        program.click(402, 16)  # reset
-        program.wait_geometry((left, top, 455, 33), timeout=60)
-        program.click(12, 16)  # close
-        self.assertEqual(program.wait_exit(60), 0)
+        self.assertEqual(self.search_reset_close(program), 0)
 
 
 if __name__ == "__main__":

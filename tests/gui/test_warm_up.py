@@ -14,6 +14,8 @@ LEFT, TOP = 60, 40
 FIELD = (LEFT + 150, TOP + 16)
 # How long nothing is to happen for the test to believe nothing will.
 QUIET = 2.5
+# The pointer's return to the strip is a sign only after a second away: this is past it.
+AWAY = 1.5
 
 
 class WarmUpTest(harness.SessionTest):
@@ -33,10 +35,8 @@ class WarmUpTest(harness.SessionTest):
         return program
 
     def assert_no_engine_for_a_while(self, program):
-        deadline = time.monotonic() + QUIET
-        while time.monotonic() < deadline:
-            self.assertEqual(program.web_processes(), [])
-            time.sleep(0.1)
+        harness.holds(lambda: not program.web_processes(), QUIET, interval=0.1,
+                      what="no web engine")
 
     def test_a_click_into_the_field_starts_the_engine_without_a_key(self):
         # The pointer rests in the field from before the strip opens: no sign by itself.
@@ -53,7 +53,7 @@ class WarmUpTest(harness.SessionTest):
         self.move(*FIELD)
         self.assert_no_engine_for_a_while(program)
         self.move(LEFT + 150, TOP + 300)
-        time.sleep(1.5)
+        time.sleep(AWAY)
         self.move(LEFT + 300, TOP + 16)  # onto the strip, not on the field
         harness.wait_for(program.web_processes, what="the web engine after the pointer came back")
 
