@@ -150,6 +150,7 @@ void MainWindow::buildControls(const std::string& utf8SearchUrlPrefix) {
     gtk_entry_set_has_frame(GTK_ENTRY(queryEdit_), TRUE);
     put(Control::queryEdit, queryEdit_);
     fitQueryField();
+    caret_ = std::make_unique<CaretFollower>(GTK_WINDOW(window_), GTK_ENTRY(queryEdit_));
 
     for (Control control : {Control::searchButton, Control::resetButton, Control::closeButton}) {
         const ControlLayout& entry = placeOf(control);

@@ -20,6 +20,7 @@
 #include "app/native_window.h"
 #include "core/window_layout.h"
 #include "core/window_scale.h"
+#include "gtk/caret_follower.h"
 #include "gtk/label.h"
 #include "gtk/picture_box.h"
 #include "gtk/results_view.h"
@@ -136,6 +137,7 @@ private:
     // The layout at the window's scale, in GTK's pixels.
     std::array<ControlLayout, WindowLayout.size()> places_ = WindowLayout;
     std::unique_ptr<WindowPlacer> placer_;  // in GTK's pixels
+    std::unique_ptr<CaretFollower> caret_;  // the query field's caret for the input method
     bool warmUpQueued_ = false;             // the engine starts on the next idle turn
     PointerReturn pointer_;
     bool destroyReported_ = false;         // the will-be-destroyed event comes at most once

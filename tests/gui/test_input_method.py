@@ -2,7 +2,8 @@
 libpinyin, IBUS_DISABLE_SNOOPER=1): an Enter the input method takes while composing starts nothing,
 and an Enter that reaches the query field starts exactly one search, for what the field then holds.
 Without an input method every Enter searches once. Under fcitx5's pinyin, the candidate window comes
-up under the caret also after the strip has moved."""
+up under the caret also after the strip has moved, and a move while composing keeps the
+composition."""
 
 import os
 import shutil
@@ -18,6 +19,9 @@ NORMAL = "/sousuo/sousuo2.jpg"
 RESET_BUTTON = (402, 16)
 SEARCH_BUTTON = (366, 16)
 COLLAPSED = (455, 33)
+# On the query field's frame, left of its text: a click there gives the field the focus and leaves
+# the caret where it stands.
+FIELD_START = (27, 16)
 
 # A step of a row that is a click on the search button rather than a key.
 CLICK_SEARCH = "click the search button"
@@ -40,6 +44,12 @@ PLAIN_ROWS = [
     ("Shift and Enter", [*"abc", "shift+Return"], ["abc"], "abc"),
     ("Escape", [*"abc", "Escape"], [], "abc"),
 ]
+
+
+def searches(server):
+    """The queries searched for on the search server, in order."""
+    return [urllib.parse.parse_qs(urllib.parse.urlsplit(p).query).get("word", [""])[0]
+            for p in server.paths() if p.startswith("/baidu")]
 
 
 def poll(condition, timeout):
@@ -154,9 +164,26 @@ class Fcitx:
 
 class CandidatePlaceTest(harness.SessionTest):
     """The strip moves when a search grows it onto the screen and when reset takes it back; the
-    next composition's candidate window comes up under the query field's caret each time."""
+    next composition's candidate window comes up under the query field's caret each time. A move
+    while composing leaves the composition alone."""
 
     SEARCH_PAGE = b"<html>results</html>"
+
+    def start(self, left, top):
+        """The program at (left, top) under an fcitx5 of its own, active, with plain letters."""
+        bus = harness.SessionBus(self.session.env)
+        self.addCleanup(bus.close)
+        self.method = Fcitx(bus.env, self.session.home)
+        self.addCleanup(self.method.close)
+        banners = self.content.count(harness.STARTUP_LAST_PATH)
+        program = harness.Program(self.session, harness.binary(),
+                                  harness.folder_with_place(left=left, top=top),
+                                  env=dict(self.method.env, GTK_IM_MODULE="fcitx"))
+        self.addCleanup(program.close)
+        program.wait_window()
+        self.content.wait_for_startup(after=banners)
+        program.activate()
+        return program
 
     def candidate_window(self):
         """(left, top) of fcitx5's candidate window while it shows, else None."""
@@ -170,39 +197,31 @@ class CandidatePlaceTest(harness.SessionTest):
                 return int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"])
         return None
 
-    def compose_and_measure(self, program):
-        """Types "ni" into the query field and returns where the candidate window stands relative
-        to the strip, then ends the composition."""
-        program.click(150, 16)
+    def compose(self, program, keys):
+        """Clicks into the query field, turns pinyin on and types keys; returns where the
+        candidate window then comes up on the screen."""
+        program.click(*FIELD_START)
 
         def pinyin_active():
             self.method.remote("-o")  # for the field that has the focus
             return self.method.remote().stdout.strip() == "2"
         harness.wait_for(pinyin_active, timeout=20, what="pinyin active in the query field")
-        program.key("n", "i")
-        place = harness.wait_for(self.candidate_window, timeout=20, what="the candidate window")
+        program.key(*keys)
+        return harness.wait_for(self.candidate_window, timeout=20, what="the candidate window")
+
+    def compose_and_measure(self, program):
+        """Types "ni" into the query field and returns where the candidate window stands relative
+        to the strip, then ends the composition."""
+        place = self.compose(program, ["n", "i"])
         left, top, _, _ = program.geometry()
         program.key("Escape")
         harness.wait_for(lambda: self.candidate_window() is None, timeout=20,
                          what="the candidate window to go")
         return place[0] - left, place[1] - top
 
-    # Fails today: after the search's move the candidates still come up at the caret's old place
-    # (about 580 px right of and 440 px below the field). The Linux fix is still to be found.
-    @unittest.expectedFailure
     def test_the_candidates_follow_the_strip_when_it_moves(self):
-        bus = harness.SessionBus(self.session.env)
-        self.addCleanup(bus.close)
-        self.method = Fcitx(bus.env, self.session.home)
-        self.addCleanup(self.method.close)
         # Low on the screen: a search grows the strip up onto the screen.
-        program = harness.Program(self.session, harness.binary(),
-                                  harness.folder_with_place(left=700, top=900),
-                                  env=dict(self.method.env, GTK_IM_MODULE="fcitx"))
-        self.addCleanup(program.close)
-        program.wait_window()
-        self.content.wait_for_startup()
-        program.activate()
+        program = self.start(left=700, top=900)
         collapsed = program.geometry()
         before = self.compose_and_measure(program)
         # Beside the field's caret: under the field, at most a field's width to the right.
@@ -211,7 +230,9 @@ class CandidatePlaceTest(harness.SessionTest):
 
         self.method.remote("-c")  # plain letters for the query
         program.type_text("abc")
-        program.key("Return")
+        # The caret back at the start, where it stood for the first measure: a caret that moves
+        # after the strip has moved tells the input method its new place by itself.
+        program.key("Home", "Return")
         program.wait_size((1142, 567))
         expanded = program.geometry()
         self.assertNotEqual(expanded[:2], collapsed[:2], "the strip did not move")
@@ -221,6 +242,24 @@ class CandidatePlaceTest(harness.SessionTest):
         program.wait_size(COLLAPSED)
         self.assertNotEqual(program.geometry()[:2], expanded[:2], "reset did not move the strip")
         self.assertEqual(self.compose_and_measure(program), before, "after the reset's move")
+
+    def test_a_move_while_composing_keeps_the_composition(self):
+        # A click on the search button while composing searches for what the field holds; the
+        # strip grows and moves, and the composition stays open through the move.
+        program = self.start(left=700, top=900)
+        collapsed = program.geometry()
+        program.click(*FIELD_START)
+        self.method.remote("-c")
+        program.type_text("abc")
+        program.key("Home")
+        self.compose(program, [*"nihao"])
+        program.click(*SEARCH_BUTTON)
+        program.wait_size((1142, 567))
+        self.assertNotEqual(program.geometry()[:2], collapsed[:2], "the strip did not move")
+        harness.wait_for(lambda: searches(self.search) == ["abc"], what="the search for abc")
+        program.key("space", "Return")  # the first candidate, then the search for the field
+        harness.wait_for(lambda: len(searches(self.search)) == 2, what="the second search")
+        self.assertEqual(searches(self.search), ["abc", "你好abc"])
 
 
 class EnterTest(harness.SessionTest):
@@ -239,9 +278,7 @@ class EnterTest(harness.SessionTest):
         return program
 
     def searches(self):
-        """The queries searched for, in order."""
-        return [urllib.parse.parse_qs(urllib.parse.urlsplit(p).query).get("word", [""])[0]
-                for p in self.search.paths() if p.startswith("/baidu")]
+        return searches(self.search)
 
     def clear(self, program):
         program.click(*RESET_BUTTON)  # empties the field, without the input method
