@@ -4,16 +4,18 @@
 // Every measurement runs in a child process of its own (this program, started again with
 // --child), so that the server's buffers and the other variant's heap do not colour it:
 //   - time: a warm-up fetch, then `count` timed fetches; the child reports their median.
-//     Rounds alternate ours/plain/plain/ours; the figure is the median over the rounds.
+//     Rounds alternate ours/plain/plain/ours; each round's pair gives a ratio, and the figure is
+//     the median of those ratios, with their spread (the 5th to the 95th percentile).
 //   - memory: a warm-up fetch of a tiny file (libraries loaded, agent open), the peak resident
 //     size reset, then one fetch of the body; the child reports peak minus resident before it.
 //
 // Output, one line per result:
-//   fetch-500KB  <ours ms>  <plain ms>  <ours/plain>  goal<=1.1  pass|fail
+//   fetch-500KB  <ours ms>  <plain ms>  <ours/plain>  <spread>  goal<=1.1  <verdict>
 //   fetch-5MB    ...
 //   fetch-500KB-reserving, fetch-5MB-reserving: the same against a plain loop that reserves the
 //                body from Content-Length (what our wrapper costs over libcurl itself)
-//   memory-5MB   <ours MB>  <plain MB>  <ours/body>  goal<3  pass|fail
+//   memory-5MB   <ours MB>  <plain MB>  <ours/body>  <spread>  goal<3  <verdict>
+// with the verdict of bench/spread.h: pass, fail or "inside the spread".
 
 #include <curl/curl.h>
 #include <sys/wait.h>
@@ -29,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "spread.h"
 #include "test_http_server.h"
 #include "transport/fetch_remote_file.h"
 
@@ -163,20 +166,22 @@ double runMeasurement(const std::vector<std::string>& args) {
     return std::strtod(text.c_str(), nullptr);
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using sousuo::bench::median;
+using sousuo::bench::spreadOf;
+using sousuo::bench::spreadText;
+using sousuo::bench::verdict;
 
 struct Timing {
     double ours;
     double plain;
+    std::vector<double> ratios;  // ours/plain of each round's pair
 };
 
 Timing timeBoth(const std::string& other, const std::string& url, std::size_t size, int count,
                 int rounds) {
     std::vector<double> ours;
     std::vector<double> plain;
+    std::vector<double> ratios;
     const std::string countText = std::to_string(count);
     const std::string sizeText = std::to_string(size);
     for (int round = 0; round < rounds; ++round) {
@@ -188,16 +193,19 @@ Timing timeBoth(const std::string& other, const std::string& url, std::size_t si
                 {"fetch_bench", "--child", "time", variant, url, url, countText, sizeText});
             (variant == "ours" ? ours : plain).push_back(ms);
         }
+        ratios.push_back(ours.back() / plain.back());
     }
-    return {median(ours), median(plain)};
+    return {median(ours), median(plain), ratios};
 }
 
+bool isPass(const char* result) { return std::string(result) == "pass"; }
+
 void printTiming(const char* name, const Timing& timing, bool& allPass) {
-    const double ratio = timing.ours / timing.plain;
-    const bool pass = ratio <= 1.1;
-    allPass = allPass && pass;
-    std::printf("%-22s %8.3f  %8.3f  %5.3f  goal<=1.1  %s\n", name, timing.ours, timing.plain,
-                ratio, pass ? "pass" : "fail");
+    const auto spread = spreadOf(timing.ratios);
+    const char* result = verdict(spread, 1.1);
+    allPass = allPass && isPass(result);
+    std::printf("%-22s %8.3f  %8.3f  %5.3f  %s  goal<=1.1  %s\n", name, timing.ours, timing.plain,
+                median(timing.ratios), spreadText(spread, 3).c_str(), result);
 }
 
 }  // namespace
@@ -240,10 +248,16 @@ int main(int argc, char** argv) {
     }
     const double oursPeak = *std::max_element(ours.begin(), ours.end());
     const double plainPeak = *std::max_element(plain.begin(), plain.end());
-    const double perBody = oursPeak / static_cast<double>(Size5M);
-    const bool memoryPass = perBody < 3.0;
-    allPass = allPass && memoryPass;
-    std::printf("%-22s %8.2f  %8.2f  %5.2f  goal<3  %s\n", "memory-5MB", oursPeak / (1 << 20),
-                plainPeak / (1 << 20), perBody, memoryPass ? "pass" : "fail");
+    std::vector<double> perBody;
+    for (const double bytes : ours) perBody.push_back(bytes / static_cast<double>(Size5M));
+    // The goal is under 3 bodies: a round at 3 misses it.
+    const auto spread = spreadOf(perBody);
+    const char* result = spread.high < 3.0   ? "pass"
+                         : spread.low >= 3.0 ? "fail"
+                                             : "inside the spread";
+    allPass = allPass && isPass(result);
+    std::printf("%-22s %8.2f  %8.2f  %5.2f  %s  goal<3  %s\n", "memory-5MB", oursPeak / (1 << 20),
+                plainPeak / (1 << 20), oursPeak / static_cast<double>(Size5M),
+                spreadText(spread, 2).c_str(), result);
     return allPass ? 0 : 1;
 }

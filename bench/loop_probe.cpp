@@ -9,6 +9,9 @@
 //                           a gap: the timer's last run before it, its length, and the CPU time
 //                           the window thread used in it (near the length: the loop was busy in
 //                           handlers; near 0: it waited, or was not scheduled)
+//   key TIME_US KEYVAL      a key pressed in a toplevel window, as GTK hands it to the window
+//   drawn TIME_US ROWS TEXT the suggestion list's popup starting to draw, with its number of
+//                           rows and the first row's text
 //
 // Times are g_get_monotonic_time (CLOCK_MONOTONIC, the clock of Python's time.monotonic), so that
 // scripts/bench can line the gaps up with its keys and the results' beacons. Without the variable
@@ -45,6 +48,74 @@ gint64 threadCpuUs() {
     return static_cast<gint64>(cpu.tv_sec) * 1000000 + cpu.tv_nsec / 1000;
 }
 
+// The suggestion list inside a widget: the list box the program names "suggestionList".
+GtkWidget* suggestionList(GtkWidget* widget) {
+    if (g_strcmp0(gtk_widget_get_name(widget), "suggestionList") == 0) return widget;
+    if (!GTK_IS_BIN(widget)) return nullptr;
+    GtkWidget* child = gtk_bin_get_child(GTK_BIN(widget));
+    return child != nullptr ? suggestionList(child) : nullptr;
+}
+
+// The text of the first label inside a widget.
+const char* firstLabelText(GtkWidget* widget) {
+    if (GTK_IS_LABEL(widget)) return gtk_label_get_text(GTK_LABEL(widget));
+    if (!GTK_IS_CONTAINER(widget)) return nullptr;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    const char* text = nullptr;
+    for (GList* child = children; child != nullptr && text == nullptr; child = child->next) {
+        text = firstLabelText(GTK_WIDGET(child->data));
+    }
+    g_list_free(children);
+    return text;
+}
+
+gboolean onKeyPress(GSignalInvocationHint*, guint count, const GValue* values, gpointer) {
+    GObject* widget = count > 1 ? static_cast<GObject*>(g_value_get_object(&values[0])) : nullptr;
+    if (GTK_IS_WINDOW(widget) &&
+        gtk_window_get_window_type(GTK_WINDOW(widget)) == GTK_WINDOW_TOPLEVEL) {
+        const auto* key = static_cast<const GdkEventKey*>(g_value_get_boxed(&values[1]));
+        char line[64];
+        writeLine(line, std::snprintf(line, sizeof line, "key %lld %u\n",
+                                      static_cast<long long>(g_get_monotonic_time()),
+                                      key != nullptr ? key->keyval : 0U));
+    }
+    return TRUE;  // stays for every emission
+}
+
+gboolean onPopupDraw(GtkWidget*, cairo_t*, gpointer list) {
+    GList* rows = gtk_container_get_children(GTK_CONTAINER(list));
+    const char* first = rows != nullptr ? firstLabelText(GTK_WIDGET(rows->data)) : nullptr;
+    char line[256];
+    writeLine(line, std::snprintf(line, sizeof line, "drawn %lld %u %.120s\n",
+                                  static_cast<long long>(g_get_monotonic_time()),
+                                  g_list_length(rows), first != nullptr ? first : ""));
+    g_list_free(rows);
+    return FALSE;  // the popup draws itself as ever
+}
+
+// A popup window that holds the suggestion list gets a draw handler when it first maps (GTK emits
+// "draw" only to a window that has a handler, so an emission hook would see nothing).
+gboolean onMap(GSignalInvocationHint*, guint count, const GValue* values, gpointer) {
+    GObject* widget = count > 0 ? static_cast<GObject*>(g_value_get_object(&values[0])) : nullptr;
+    if (!GTK_IS_WINDOW(widget) ||
+        gtk_window_get_window_type(GTK_WINDOW(widget)) != GTK_WINDOW_POPUP ||
+        g_object_get_data(widget, "sousuo-probe") != nullptr) {
+        return TRUE;
+    }
+    GtkWidget* list = suggestionList(GTK_WIDGET(widget));
+    if (list == nullptr) return TRUE;
+    g_object_set_data(widget, "sousuo-probe", list);
+    g_signal_connect(widget, "draw", G_CALLBACK(onPopupDraw), list);
+    return TRUE;  // stays for every emission
+}
+
+// The keys and the suggestion list's drawings, from inside gtk_main: GTK's classes exist there.
+void hookKeysAndList() {
+    g_signal_add_emission_hook(g_signal_lookup("key-press-event", GTK_TYPE_WIDGET), 0, onKeyPress,
+                               nullptr, nullptr);
+    g_signal_add_emission_hook(g_signal_lookup("map", GTK_TYPE_WIDGET), 0, onMap, nullptr, nullptr);
+}
+
 gboolean onTick(gpointer) {
     const gint64 now = g_get_monotonic_time();
     const gint64 cpu = threadCpuUs();
@@ -52,6 +123,7 @@ gboolean onTick(gpointer) {
     if (!threadWritten && gtk_main_level() > 0 &&
         g_main_context_is_owner(g_main_context_default())) {
         threadWritten = true;
+        hookKeysAndList();
         writeLine(line,
                   std::snprintf(line, sizeof line, "thread %ld %ld\n",
                                 static_cast<long>(::gettid()), static_cast<long>(::getpid())));

@@ -13,10 +13,12 @@
 //
 //   search_stall [ROUNDS]
 //
-// sousuo's figures are the medians over ROUNDS runs (3 unless given); the peer runs once.
+// sousuo's figures are the medians over ROUNDS runs (3 unless given), the spread that of its
+// longest dispatch over the rounds (bench/spread.h, which also gives the verdict); the peer runs
+// once.
 //
 // Output, per server:
-//   stall-late-300ms  <ours ms>  <peer ms>  <ours/peer>  goal<=20ms  pass|fail
+//   stall-late-300ms  <ours ms>  <peer ms>  <ours/peer>  <spread>  goal<=20ms  <verdict>
 //     timer gaps (ms): sousuo <ms>, on the loop's thread <ms>, loop without searches <ms>
 //   stall-stalled     ...
 
@@ -30,6 +32,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -39,6 +42,7 @@
 #include "remote/picture_download_thread.h"
 #include "search/results_browser.h"
 #include "search/search_command.h"
+#include "spread.h"
 #include "test_http_server.h"
 #include "transport/curl_fetcher.h"
 
@@ -93,6 +97,7 @@ public:
     void navigateBrowser(const Text&, NavigationOrigin) override {
         g_timeout_add(NavigationMs, complete, this);
     }
+    void prepareBrowser() override {}
     bool createTipWindow(bool) override { return true; }
     void addTipTool(std::intptr_t, const Text&, bool) override {}
     void showMessageBox(const Text&, const Text&) override {}
@@ -113,7 +118,9 @@ private:
 class OnThreadPictures : public PictureDownloads {
 public:
     OnThreadPictures(Fetcher& fetcher, WindowAccess& window) : fetcher_(fetcher), window_(window) {}
-    void showPicture(Control control, const Text& address) override {
+
+protected:
+    void requestPicture(Control control, const Text& address) override {
         writeBytes(window_, control, prop::picture, fetcher_.fetch(address));
     }
 
@@ -133,6 +140,7 @@ struct Run {
 struct Stalls {
     double dispatchMs = 0;  // the longest time the loop spent in its handlers at once
     double gapMs = 0;       // the longest gap between two runs of the 1 ms timer
+    std::vector<double> roundsDispatchMs;  // dispatchMs of every round, for the spread
 };
 
 gboolean tick(gpointer data) {
@@ -216,7 +224,7 @@ Stalls measure(const Reply& picture, bool pictureThread, int searches, guint set
     PictureDownloads* pictures = &onThread;
     if (pictureThread) pictures = &thread.emplace(fetcher, window);
     AppContext context(window, desktop, fetcher, *pictures);
-    context.addresses = {server->url(), "http://127.0.0.1:9/search?word="};
+    context.addresses = {server->url(), "http://127.0.0.1:9/search?word=", ""};
     desktop.context = &context;
     window.writeProperty(Control::queryEdit, prop::text, Text("abc"));
 
@@ -236,20 +244,22 @@ Stalls measure(const Reply& picture, bool pictureThread, int searches, guint set
         server.reset();
         endWhileLooping(thread);
     }
-    return {static_cast<double>(longestDispatch) / 1000.0,
-            static_cast<double>(run.longestGapUs) / 1000.0};
+    const double dispatchMs = static_cast<double>(longestDispatch) / 1000.0;
+    return {dispatchMs, static_cast<double>(run.longestGapUs) / 1000.0, {dispatchMs}};
 }
 
 bool report(const char* name, const Stalls& ours, const Stalls& peer, const Stalls& idle) {
-    const bool pass = ours.dispatchMs <= GoalMs;
-    std::printf("%-22s %8.1f  %8.1f  %6.4f  goal<=20ms  %s\n", name, ours.dispatchMs,
-                peer.dispatchMs, ours.dispatchMs / peer.dispatchMs, pass ? "pass" : "fail");
+    const auto spread = bench::spreadOf(ours.roundsDispatchMs);
+    const char* result = bench::verdict(spread, GoalMs);
+    std::printf("%-22s %8.1f  %8.1f  %6.4f  %s  goal<=20ms  %s\n", name, ours.dispatchMs,
+                peer.dispatchMs, ours.dispatchMs / peer.dispatchMs,
+                bench::spreadText(spread, 1).c_str(), result);
     std::printf(
         "  timer gaps (ms): sousuo %.1f, on the loop's thread %.1f, loop without searches "
         "%.1f\n",
         ours.gapMs, peer.gapMs, idle.gapMs);
     std::fflush(stdout);
-    return pass;
+    return std::string(result) == "pass";
 }
 
 // The median over `rounds` measurements, of each figure on its own: a round in which the machine
@@ -263,11 +273,7 @@ Stalls medianOf(int rounds, const Reply& picture, bool pictureThread, int search
         dispatch.push_back(stalls.dispatchMs);
         gap.push_back(stalls.gapMs);
     }
-    const auto median = [](std::vector<double>& values) {
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    };
-    return {median(dispatch), median(gap)};
+    return {bench::median(dispatch), bench::median(gap), dispatch};
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "gtk/idle_release.h"
 
+#include <malloc.h>
+
 #include <utility>
 
 namespace sousuo::gtk {
@@ -19,6 +21,12 @@ gboolean IdleRelease::onTimeout(gpointer self) {
     release->source_.ended();  // the source ends with this call
     if (release->release_) release->release_();
     return G_SOURCE_REMOVE;
+}
+
+void giveBackMemory() {
+    // glibc gives freed memory back to the system by itself only from the top of the heap; what
+    // the searches freed below blocks still in use stays in the process until trimmed.
+    malloc_trim(0);
 }
 
 }  // namespace sousuo::gtk

@@ -31,4 +31,8 @@ private:
     SourceId source_;
 };
 
+/// Gives the heap's free pages back to the system (malloc_trim): called once the strip has been
+/// idle long enough for the results helper to end. Window thread.
+void giveBackMemory();
+
 }  // namespace sousuo::gtk

@@ -136,6 +136,7 @@ void MainWindow::buildControls(const std::string& utf8SearchUrlPrefix) {
                     sink_(Event::browserNewWindow, args);
                 },
             .navigationCommitted = [this] { sink_(Event::browserNavigateComplete, {}); },
+            .released = giveBackMemory,
         });
     put(Control::resultsBrowser, results_->widget());
 

@@ -133,6 +133,7 @@ void ResultsView::release() {
     endingForNavigation_ = false;
     recovery_ = ViewRecovery{};
     shown_.clear();
+    if (events_.released) events_.released();
 }
 
 void ResultsView::onSocketDestroyed(GtkWidget*, gpointer self) {

@@ -45,6 +45,8 @@ struct ResultsViewEvents {
     std::function<void(const std::string& utf8Uri, bool byUser)> newWindow;
     /// A navigation of the page, or of one of its frames, has been committed.
     std::function<void()> navigationCommitted;
+    /// The web view has been released after the strip's quiet time, and its helper has ended.
+    std::function<void()> released;
 };
 
 class ResultsView {
