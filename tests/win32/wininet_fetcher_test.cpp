@@ -184,7 +184,9 @@ TEST(WinInetDownload, WithinABudgetOnlyAWholeBodyInTimeAndSizeCounts) {
         const Fetched fetched =
             fetcher.fetchWithin(server.url("/su?wd=a"), {milliseconds(300), 1000});
         EXPECT_EQ(fetched.body.size(), row.size);
-        if (row.size == 200) EXPECT_EQ(fetched.contentType, "text/javascript; charset=GBK");
+        if (row.size == 200) {
+            EXPECT_EQ(fetched.contentType, "text/javascript; charset=GBK");
+        }
     }
 }
 
