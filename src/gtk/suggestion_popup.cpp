@@ -4,18 +4,19 @@
 #include <memory>
 #include <optional>
 
+#include "suggest/list_place.h"
+#include "suggest/suggestion_texts.h"
+
 namespace sousuo::gtk {
 namespace {
 
-constexpr const char* ListName = "搜索建议";
-constexpr const char* HistoryMark = "历史";
-constexpr const char* RemoteItem = "从搜索引擎显示建议";
-constexpr const char* ClearHistoryItem = "清除搜索历史";
+using suggest::ClearHistoryItem;
+using suggest::HistoryMark;
+using suggest::ListName;
+using suggest::RemoteItem;
 /// How long after a typed key the input method may still be about to report a composition (in
 /// the key events' milliseconds); a key that shows nowhere does not hold the list keys longer.
 constexpr guint32 InputMethodLag = 500;
-/// The list is as wide as the field, but never so narrow that a row shows only a word or two.
-constexpr int MinListWidth = 240;
 
 constexpr const char* PopupCss = R"(
 #suggestionList row { padding: 2px 6px; }
@@ -218,21 +219,20 @@ void SuggestionPopup::place() {
     x += fieldX;
     y += fieldY;
     const int fieldHeight = gtk_widget_get_allocated_height(field);
-    const int width = std::max(gtk_widget_get_allocated_width(field), MinListWidth);
+    // GTK's pixels are already at the screen's scale.
+    const int width = suggest::listWidth(gtk_widget_get_allocated_width(field), 1.0);
 
     gtk_widget_set_size_request(popup_, width, -1);
     int height = 0;
     gtk_widget_get_preferred_height(popup_, nullptr, &height);
     gtk_window_resize(GTK_WINDOW(popup_), width, height);
 
-    // Below the field, or above it when its monitor has no room below.
     GdkRectangle area{};
     gdk_monitor_get_workarea(
         gdk_display_get_monitor_at_window(gdk_display_get_default(), topWindow), &area);
-    int listY = y + fieldHeight;
-    if (listY + height > area.y + area.height && y - height >= area.y) listY = y - height;
-    const int listX = std::clamp(x, area.x, std::max(area.x, area.x + area.width - width));
-    gtk_window_move(GTK_WINDOW(popup_), listX, listY);
+    const ScreenRect spot = suggest::listPlace({x, y, width, fieldHeight}, {width, height},
+                                               {area.x, area.y, area.width, area.height});
+    gtk_window_move(GTK_WINDOW(popup_), spot.left, spot.top);
 }
 
 }  // namespace sousuo::gtk

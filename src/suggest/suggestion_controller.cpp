@@ -154,20 +154,18 @@ void SuggestionController::clearHistory() {
 }
 
 SuggestionController::Answer SuggestionController::fetchAnswer(const Ask& ask) {
-    const Pacing::Time start = setup_.clock();
-    const Bytes body =
-        fetcher_.fetch(setup_.urlPrefix + percentEncode(Bytes(ask.text.begin(), ask.text.end())));
-    const bool inTime = setup_.clock() - start <= AnswerBudget;
-    Answer answer{ask.generation, ask.text, inTime && body.size() <= MaxResponseSize, {}};
-    if (answer.arrived) {
-        answer.rows = readSuggestions(
-            std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
-    }
-    return answer;
+    // The fetcher ends a late or large answer itself, so a slow server holds this worker no
+    // longer than the budget.
+    const Fetched answer = fetcher_.fetchWithin(
+        setup_.urlPrefix + percentEncode(Bytes(ask.text.begin(), ask.text.end())),
+        {AnswerBudget, MaxResponseSize});
+    const std::string_view body(reinterpret_cast<const char*>(answer.body.data()),
+                                answer.body.size());
+    return {ask.generation, ask.text, readSuggestions(body, answer.contentType)};
 }
 
 void SuggestionController::answerArrived(Answer answer) {
-    if (answer.arrived && !answer.rows.empty()) {
+    if (!answer.rows.empty()) {
         if (cache_.size() >= MaxCachedAnswers) cache_.clear();
         cache_[answer.text] = {setup_.clock(), answer.rows};
     }

@@ -22,8 +22,8 @@
 
 namespace sousuo::suggest {
 
-/// An answer slower than this is none: rows that arrive after the user has read the list would
-/// only move under the pointer.
+/// An answer slower than this is none (the fetch ends then): rows that arrive after the user has
+/// read the list would only move under the pointer.
 inline constexpr std::chrono::milliseconds AnswerBudget{800};
 /// How long an answer is reused for the same text. Memory only.
 inline constexpr std::chrono::seconds CacheLife{60};
@@ -89,8 +89,7 @@ private:
     struct Answer {
         std::uint64_t generation;
         std::string text;
-        bool arrived;  // in time and within the size limit
-        std::vector<std::string> rows;
+        std::vector<std::string> rows;  // none for a late, large, failed or unreadable answer
     };
     struct Cached {
         Pacing::Time at;

@@ -6,4 +6,8 @@ namespace sousuo {
 
 Bytes CurlFetcher::fetch(const Text& address) { return fetchRemoteFile(address); }
 
+Fetched CurlFetcher::fetchWithin(const Text& address, FetchBudget budget) {
+    return fetchRemoteFileWithin(address, budget);
+}
+
 }  // namespace sousuo

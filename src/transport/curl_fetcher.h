@@ -11,6 +11,8 @@ namespace sousuo {
 class CurlFetcher : public Fetcher {
 public:
     Bytes fetch(const Text& address) override;
+    /// Ends the transfer at the budget (fetchRemoteFileWithin).
+    Fetched fetchWithin(const Text& address, FetchBudget budget) override;
 };
 
 }  // namespace sousuo

@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 #include <string_view>
+#include <utility>
 
 #include "core/ascii.h"
 #include "core/fetch_limits.h"
@@ -272,6 +273,11 @@ FetchResult fetchRemoteFileWithStatus(const Text& address, FetchAgentSlot& agent
     const CURLcode code = curl_easy_perform(easy.get());
 
     result.body = std::move(transfer.body);
+    char* contentType = nullptr;
+    if (curl_easy_getinfo(easy.get(), CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK &&
+        contentType != nullptr) {
+        result.contentType = contentType;
+    }
     if (transfer.downgradeRefused) {
         result.body = Bytes();
         result.status = FetchStatus::failed;
@@ -309,5 +315,18 @@ FetchResult fetchRemoteFileWithStatus(const Text& address, FetchAgentSlot& agent
 }
 
 Bytes fetchRemoteFile(const Text& address) { return fetchRemoteFileWithStatus(address).body; }
+
+FetchBounds boundsWithin(FetchBudget budget) {
+    const FetchBounds defaults;
+    return {.overall = std::min(defaults.overall, budget.time),
+            .maxBody = std::min(defaults.maxBody, budget.size)};
+}
+
+Fetched fetchRemoteFileWithin(const Text& address, FetchBudget budget) {
+    FetchResult result =
+        fetchRemoteFileWithStatus(address, processFetchAgentSlot(), boundsWithin(budget));
+    if (result.status != FetchStatus::complete) return {};
+    return {std::move(result.body), std::move(result.contentType)};
+}
 
 }  // namespace sousuo

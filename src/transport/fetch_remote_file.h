@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/fetch_limits.h"
+#include "core/fetcher.h"
 #include "core/text.h"
 #include "transport/fetch_agent.h"
 
@@ -33,6 +34,8 @@ struct FetchResult {
     FetchStatus status = FetchStatus::failed;
     /// libcurl's explanation when the transfer failed, otherwise empty.
     std::string error;
+    /// The final response's Content-Type header; empty when it had none.
+    std::string contentType;
 };
 
 /// The bounds of one download; the program always uses the defaults (tests shorten them).
@@ -64,6 +67,14 @@ std::optional<AddressParts> splitAddress(const Text& address);
 /// The empty buffer is the only failure value. Blocks the calling thread for the download, at
 /// most for the time-outs of fetch_limits.h. Any thread, at the same time.
 Bytes fetchRemoteFile(const Text& address);
+
+/// fetchRemoteFile within the budget (Fetcher::fetchWithin): the transfer ends at the budget's
+/// time or size, whichever the defaults do not reach first, and only a body read to its end is
+/// kept, with its media type; nothing otherwise.
+Fetched fetchRemoteFileWithin(const Text& address, FetchBudget budget);
+
+/// The bounds of fetchRemoteFileWithin: the defaults, or the budget's where it is tighter.
+FetchBounds boundsWithin(FetchBudget budget);
 
 /// fetchRemoteFile with the reason of the outcome, using the agent of the given slot.
 FetchResult fetchRemoteFileWithStatus(const Text& address,

@@ -13,7 +13,7 @@ const SousuoFetchApi* openFetchModule(const std::string& path) {
     auto* entry = reinterpret_cast<SousuoFetchEntry>(
         loadModuleEntry(path, FetchEntryName, "download module"));
     const SousuoFetchApi* api = entry ? entry() : nullptr;
-    if (entry && (!api || api->version != FetchApiVersion || !api->fetch)) {
+    if (entry && (!api || api->version != FetchApiVersion || !api->fetch || !api->fetchWithin)) {
         std::fprintf(stderr, "sousuo: %s is not a download module of this program\n", path.c_str());
         return nullptr;
     }
@@ -39,6 +39,21 @@ Bytes ModuleFetcher::fetch(const Text& address) {
     if (!load()) return body;
     api_->fetch(address.data(), address.size(), appendToBytes, &body);
     return body;
+}
+
+Fetched ModuleFetcher::fetchWithin(const Text& address, FetchBudget budget) {
+    Fetched fetched;
+    if (!load()) return fetched;
+    api_->fetchWithin(
+        address.data(), address.size(), budget.time.count(), budget.size,
+        [](void* context, const char* data, std::size_t size) {
+            static_cast<Fetched*>(context)->contentType.append(data, size);
+        },
+        [](void* context, const char* data, std::size_t size) {
+            appendToBytes(&static_cast<Fetched*>(context)->body, data, size);
+        },
+        &fetched);
+    return fetched;
 }
 
 }  // namespace sousuo

@@ -26,6 +26,8 @@ public:
     /// downloads through it. Without a usable module every download fails: the empty buffer.
     /// Any thread, at the same time.
     Bytes fetch(const Text& address) override;
+    /// The module ends the transfer at the budget.
+    Fetched fetchWithin(const Text& address, FetchBudget budget) override;
 
     /// Loads the module when that has not been tried; whether it is usable. Any thread.
     bool load();

@@ -9,12 +9,16 @@
 // clang-format on
 
 #include <memory>
+#include <string>
 
 #include "app/program_skeleton.h"
 #include "core/charset.h"
+#include "suggest/state_folder.h"
+#include "suggest/suggestion_controller.h"
 #include "win32/browser/browser_emulation.h"
 #include "win32/browser/browser_features.h"
 #include "win32/main_window.h"
+#include "win32/suggestion_popup.h"
 #include "win32/wide_text.h"
 #include "win32/win_desktop.h"
 #include "win32/window_thread.h"
@@ -42,12 +46,7 @@ class Program : public ProgramToolkit {
 public:
     [[noreturn]] void run(const Addresses& addresses);
 
-    NativeWindow* createWindow(EventSink sink) override {
-        mainWindow_ = std::make_unique<MainWindow>(std::move(sink), searchUrlPrefix_);
-        if (!mainWindow_->alive()) return nullptr;
-        desktop_.bind(*mainWindow_);
-        return mainWindow_.get();
-    }
+    NativeWindow* createWindow(EventSink sink) override;
     void showWindow() override { mainWindow_->show(); }
     void runLoop() override;
     void destroyWindow() override {
@@ -65,8 +64,32 @@ private:
     WinInetFetcher fetcher_;
     std::unique_ptr<MainWindow> mainWindow_;
     WinDesktop desktop_{[this](int exitCode) { skeleton_.finish(exitCode); }};
+    std::unique_ptr<SuggestionPopup> suggestionPopup_;
+    std::unique_ptr<suggest::SuggestionController> suggestions_;
     ProgramSkeleton skeleton_{*this, desktop_, fetcher_};
 };
+
+NativeWindow* Program::createWindow(EventSink sink) {
+    mainWindow_ = std::make_unique<MainWindow>(std::move(sink), searchUrlPrefix_);
+    if (!mainWindow_->alive()) return nullptr;
+    desktop_.bind(*mainWindow_);
+    AppContext& context = skeleton_.context();
+    // A picked row searches as a search asked for from outside does.
+    suggestionPopup_ = std::make_unique<SuggestionPopup>(mainWindow_->window(),
+                                                         mainWindow_->windowOf(Control::queryEdit));
+    suggestions_ = std::make_unique<suggest::SuggestionController>(
+        *suggestionPopup_, fetcher_,
+        suggest::SuggestionController::Setup{.urlPrefix = context.addresses.suggestUrlPrefix,
+                                             .stateFolder = suggest::stateFolder(),
+                                             .runSearch = [&context](const std::string& utf8) {
+                                                 EventArgs args;
+                                                 args.text = fromUtf8(utf8);
+                                                 dispatchEvent(context, Event::searchAsked, args);
+                                             }});
+    suggestionPopup_->attach(*suggestions_);
+    context.searchRan = [this](const Text& query) { suggestions_->searchRan(toUtf8(query)); };
+    return mainWindow_.get();
+}
 
 void Program::run(const Addresses& addresses) {
     // The window thread is a single-threaded apartment, as the shell and the tips want.

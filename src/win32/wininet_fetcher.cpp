@@ -134,11 +134,17 @@ std::optional<std::string> textHeader(HINTERNET request, DWORD which) {
     return std::nullopt;
 }
 
-// The time-outs go on the request handle: WinINet does not pass those of the session on.
-void setTimeouts(HINTERNET request) {
-    DWORD connectMs = static_cast<DWORD>(fetch_limits::ConnectTimeout.count());
-    DWORD stallMs = static_cast<DWORD>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(fetch_limits::StallTimeout).count());
+// The time-outs go on the request handle: WinINet does not pass those of the session on. None
+// is longer than the time left to the deadline, so that a short budget holds for every wait.
+void setTimeouts(HINTERNET request, const Deadline& deadline) {
+    using std::chrono::milliseconds;
+    const auto left =
+        std::chrono::duration_cast<milliseconds>(deadline.at() - std::chrono::steady_clock::now());
+    const auto atMost = [left](milliseconds limit) {
+        return static_cast<DWORD>(std::max<milliseconds::rep>(1, std::min(limit, left).count()));
+    };
+    DWORD connectMs = atMost(fetch_limits::ConnectTimeout);
+    DWORD stallMs = atMost(std::chrono::duration_cast<milliseconds>(fetch_limits::StallTimeout));
     InternetSetOptionA(request, INTERNET_OPTION_CONNECT_TIMEOUT, &connectMs, sizeof connectMs);
     InternetSetOptionA(request, INTERNET_OPTION_SEND_TIMEOUT, &stallMs, sizeof stallMs);
     InternetSetOptionA(request, INTERNET_OPTION_RECEIVE_TIMEOUT, &stallMs, sizeof stallMs);
@@ -210,20 +216,22 @@ std::optional<Response> send(const Parts& parts, const Deadline& deadline) {
                                             parts.pathWithQuery.c_str(), "HTTP/1.0", nullptr,
                                             acceptTypes, flags, 0));
     if (!response.request) return std::nullopt;
-    setTimeouts(response.request.get());
+    setTimeouts(response.request.get(), deadline);
     if (!sendBefore(response.request, deadline)) return std::nullopt;
     return response;
 }
 
 // Reads the body to its end; bytes that arrived before a failure or the overall deadline are
 // kept. A body that grows past the cap, whatever its headers said, fails the download whole.
-Download readBody(HINTERNET request, const Deadline& deadline) {
+Download readBody(HINTERNET request, const Deadline& deadline, std::size_t maxBody) {
     Download result;
     const std::size_t declared = numberHeader(request, HTTP_QUERY_CONTENT_LENGTH).value_or(0);
     bool failed = false;
     try {
         // A declared length only sizes the buffer, and never past the cap.
-        if (declared > 0) result.body.reserve(std::min(declared, fetch_limits::MaxReserve));
+        if (declared > 0) {
+            result.body.reserve(std::min({declared, maxBody, fetch_limits::MaxReserve}));
+        }
         std::array<std::uint8_t, 16384> buffer;
         for (;;) {
             // Only what has arrived is read: a read for more waits for it, and a time-out then
@@ -242,7 +250,7 @@ Download readBody(HINTERNET request, const Deadline& deadline) {
                 break;
             }
             if (got == 0) break;
-            if (result.body.size() + got > fetch_limits::MaxBodySize) {
+            if (result.body.size() + got > maxBody) {
                 result.body = {};
                 failed = true;
                 break;
@@ -305,7 +313,7 @@ std::optional<std::string> requestAddress(const Text& address) {
     return encoded;
 }
 
-Download download(const Text& address, std::chrono::milliseconds budget) {
+Download download(const Text& address, std::chrono::milliseconds budget, std::size_t maxBody) {
     Download result;
     std::optional<std::string> current = requestAddress(address);
     if (!current) {
@@ -332,8 +340,18 @@ Download download(const Text& address, std::chrono::milliseconds budget) {
                 continue;
             }
         }
-        return readBody(request, deadline);
+        Download body = readBody(request, deadline, maxBody);
+        body.contentType = textHeader(request, HTTP_QUERY_CONTENT_TYPE).value_or("");
+        return body;
     }
+}
+
+Fetched WinInetFetcher::fetchWithin(const Text& address, FetchBudget budget) {
+    Download result = download(
+        address, std::min<std::chrono::milliseconds>(budget.time, fetch_limits::OverallTimeout),
+        std::min(budget.size, fetch_limits::MaxBodySize));
+    if (result.end != DownloadEnd::complete) return {};
+    return {std::move(result.body), std::move(result.contentType)};
 }
 
 }  // namespace sousuo::win32

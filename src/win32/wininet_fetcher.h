@@ -4,6 +4,7 @@
 // redirects, the fragment never sent, and time-outs so that a silent server releases the caller.
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,8 @@ enum class DownloadEnd {
 struct Download {
     Bytes body;
     DownloadEnd end = DownloadEnd::failed;
+    /// The final response's Content-Type header; empty when it had none.
+    std::string contentType;
 };
 
 /// The address as it goes on the request: the fragment cut off, bytes that may not stand in an
@@ -33,13 +36,17 @@ struct Download {
 std::optional<std::string> requestAddress(const Text& address);
 
 /// Downloads the address; any thread, at the same time. The download ends by the budget
-/// (redirects included) however slowly the server answers; what arrived of the body is kept.
+/// (redirects included) however slowly the server answers, and no single wait lasts longer than
+/// the budget; what arrived of the body is kept. A body longer than maxBody fails whole.
 Download download(const Text& address,
-                  std::chrono::milliseconds budget = fetch_limits::OverallTimeout);
+                  std::chrono::milliseconds budget = fetch_limits::OverallTimeout,
+                  std::size_t maxBody = fetch_limits::MaxBodySize);
 
 class WinInetFetcher : public Fetcher {
 public:
     Bytes fetch(const Text& address) override { return download(address).body; }
+    /// Ends the download at the budget; only a body read to its end within it is kept.
+    Fetched fetchWithin(const Text& address, FetchBudget budget) override;
 };
 
 }  // namespace sousuo::win32

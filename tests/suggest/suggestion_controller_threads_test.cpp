@@ -5,9 +5,12 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/charset.h"
 #include "search/query_encoding.h"
+#include "suggest/response_reader.h"
 #include "suggest/suggestion_controller.h"
 #include "wait_for.h"
 
@@ -45,16 +48,25 @@ public:
     std::optional<milliseconds> timer;
 };
 
-// Answers from a table; each fetch may move the fake clock on (a slow server).
+// Answers from a table, and the budget each request was asked within.
 class TableFetcher : public Fetcher {
 public:
-    explicit TableFetcher(std::atomic<int>& clockMs) : clockMs_(clockMs) {}
     Bytes fetch(const Text& address) override {
         const std::lock_guard lock(mutex_);
         asked.push_back(address);
-        clockMs_ += delayMs;
         const auto found = bodies.find(address);
         return found == bodies.end() ? Bytes{} : Bytes(found->second.begin(), found->second.end());
+    }
+    Fetched fetchWithin(const Text& address, FetchBudget budget) override {
+        std::string contentType;
+        {
+            const std::lock_guard lock(mutex_);
+            budgets.emplace_back(budget.time, budget.size);
+            if (const auto found = contentTypes.find(address); found != contentTypes.end()) {
+                contentType = found->second;
+            }
+        }
+        return {fetch(address), contentType};
     }
     Strings askedSoFar() {
         const std::lock_guard lock(mutex_);
@@ -63,11 +75,9 @@ public:
 
     std::mutex mutex_;
     std::map<Text, std::string> bodies;
+    std::map<Text, std::string> contentTypes;
     Strings asked;
-    int delayMs = 0;
-
-private:
-    std::atomic<int>& clockMs_;
+    std::vector<std::pair<milliseconds, std::size_t>> budgets;
 };
 
 class SuggestionControllerTest : public ::testing::Test {
@@ -108,7 +118,7 @@ protected:
     }
 
     std::atomic<int> clockMs_{10'000};
-    TableFetcher fetcher_{clockMs_};
+    TableFetcher fetcher_;
     FakeView view_;
     Strings searched_;
     std::mutex postedMutex_;
@@ -172,13 +182,14 @@ TEST_F(SuggestionControllerTest, NothingIsSentWhenOffForAddressesOrWhileComposin
     EXPECT_EQ(fetcher_.askedSoFar(), (Strings{addressFor("a")}));
 }
 
-TEST_F(SuggestionControllerTest, ASlowOrSilentServerGivesNoRowsAndAnAnswerIsReusedForAMinute) {
-    fetcher_.delayMs = 801;
+TEST_F(SuggestionControllerTest, EachAskHasTheBudgetASilentServerGivesNoRowsAnAnswerLastsAMinute) {
+    const auto answer = std::move(fetcher_.bodies[addressFor("we")]);
+    fetcher_.bodies.erase(addressFor("we"));  // silent, late or too large: the fetch gives nothing
     controller_.textChanged("we");
     runPosted();
     EXPECT_TRUE(view_.shown.empty());
 
-    fetcher_.delayMs = 0;
+    fetcher_.bodies[addressFor("we")] = answer;
     controller_.close();
     clockMs_ += 1000;
     controller_.textChanged("we");
@@ -190,6 +201,19 @@ TEST_F(SuggestionControllerTest, ASlowOrSilentServerGivesNoRowsAndAnAnswerIsReus
     controller_.textChanged("we");  // from the cache, at once
     EXPECT_EQ(view_.shown.size(), 3u);
     EXPECT_EQ(fetcher_.askedSoFar().size(), 2u);
+    const std::lock_guard lock(fetcher_.mutex_);
+    EXPECT_EQ(fetcher_.budgets, (std::vector<std::pair<milliseconds, std::size_t>>(
+                                    2, {AnswerBudget, MaxResponseSize})));
+}
+
+TEST_F(SuggestionControllerTest, AnAnswerIsReadInTheCharsetItsServerNames) {
+    const std::string weather = "\xE5\xA4\xA9\xE6\xB0\x94";  // UTF-8
+    const Bytes gbk = convertEncoding(bytesOf(R"(["t",[")" + weather + R"("]])"), "UTF-8", "GBK");
+    fetcher_.bodies[addressFor("t")] = std::string(gbk.begin(), gbk.end());
+    fetcher_.contentTypes[addressFor("t")] = "text/javascript; charset=GBK";
+    controller_.textChanged("t");
+    runPosted();
+    EXPECT_EQ(view_.shown, (Strings{weather}));
 }
 
 TEST_F(SuggestionControllerTest, AClickedRowIsSearchedAndAHistoryRowCanBeRemoved) {

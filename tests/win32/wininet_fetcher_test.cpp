@@ -155,6 +155,41 @@ TEST(WinInetDownload, ABodyPastTheCapFailsWhateverTheHeadersSay) {
     EXPECT_EQ(download(server.url("/at-cap")).body.size(), fetch_limits::MaxBodySize);
 }
 
+// A request's own budget (the suggestions' answers): the download ends at it, and only a body
+// read whole within it counts.
+TEST(WinInetDownload, WithinABudgetOnlyAWholeBodyInTimeAndSizeCounts) {
+    using std::chrono::milliseconds;
+    const struct {
+        const char* name;
+        Reply reply;
+        std::size_t size;  // of the body kept; 0: none
+    } rows[] = {
+        {"small and quick", Reply::ok(testing::patternBytes(200), "text/javascript; charset=GBK"),
+         200},
+        {"exactly the size", Reply::okWithoutLength(testing::patternBytes(1000)), 1000},
+        {"past the size", Reply::okWithoutLength(testing::patternBytes(1001)), 0},
+        {"a drip that ends after the time",
+         Reply::dripFeed(testing::patternBytes(40), milliseconds(25)), 0},
+        {"headers dripped past the time",
+         Reply::dripRaw("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok", milliseconds(20)), 0},
+        {"cut short by the server", Reply::dropAfter(testing::patternBytes(500), 100), 0},
+        {"silent after a few bytes", Reply::stallAfter(testing::patternBytes(500), 100), 0},
+        {"silent", Reply::silence(), 0},
+    };
+    TestHttpServer server;
+    WinInetFetcher fetcher;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        server.on("/su", row.reply);
+        const Fetched fetched =
+            fetcher.fetchWithin(server.url("/su?wd=a"), {milliseconds(300), 1000});
+        EXPECT_EQ(fetched.body.size(), row.size);
+        if (row.size == 200) {
+            EXPECT_EQ(fetched.contentType, "text/javascript; charset=GBK");
+        }
+    }
+}
+
 TEST(WinInetDownload, NothingListeningFails) {
     std::string address;
     {
