@@ -230,8 +230,8 @@ void SuggestionPopup::place() {
     GdkRectangle area{};
     gdk_monitor_get_workarea(
         gdk_display_get_monitor_at_window(gdk_display_get_default(), topWindow), &area);
-    const ScreenRect spot = suggest::listPlace({x, y, width, fieldHeight}, {width, height},
-                                               {area.x, area.y, area.width, area.height});
+    const Rect spot = suggest::listPlace({x, y, width, fieldHeight}, {width, height},
+                                         {area.x, area.y, area.width, area.height});
     gtk_window_move(GTK_WINDOW(popup_), spot.left, spot.top);
 }
 

@@ -10,7 +10,7 @@ int listWidth(int fieldWidth, double scale) {
     return std::max(fieldWidth, scaledLength(MinListWidth, scale));
 }
 
-ScreenRect listPlace(const ScreenRect& field, Size size, const ScreenRect& workArea) {
+Rect listPlace(const Rect& field, Size size, const Rect& workArea) {
     const int areaBottom = workArea.top + workArea.height;
     int top = field.top + field.height;
     if (top + size.height > areaBottom && field.top - size.height >= workArea.top) {

@@ -2,7 +2,7 @@
 // Where the suggestion list stands on the screen, for both skins: under the query field, or above
 // it when the field's monitor has no room below, moved sideways to stay on that monitor.
 
-#include "core/desktop.h"
+#include "core/geometry.h"
 
 namespace sousuo::suggest {
 
@@ -18,6 +18,6 @@ int listWidth(int fieldWidth, double scale);
 /// when it would pass the work area's bottom and there is room above; its left at the field's left
 /// edge, moved left so that its right edge stays in the work area (but never past the area's left
 /// edge).
-ScreenRect listPlace(const ScreenRect& field, Size size, const ScreenRect& workArea);
+Rect listPlace(const Rect& field, Size size, const Rect& workArea);
 
 }  // namespace sousuo::suggest

@@ -171,7 +171,7 @@ void SuggestionPopup::place(std::size_t rowCount) {
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromWindow(field_, MONITOR_DEFAULTTONEAREST), &monitor);
     const RECT& work = monitor.rcWork;
-    const ScreenRect spot = suggest::listPlace(
+    const Rect spot = suggest::listPlace(
         {field.left, field.top, field.right - field.left, field.bottom - field.top}, size,
         {work.left, work.top, work.right - work.left, work.bottom - work.top});
     SetWindowPos(popup_, HWND_TOPMOST, spot.left, spot.top, spot.width, spot.height,

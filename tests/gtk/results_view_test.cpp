@@ -107,6 +107,7 @@ TEST(ResultsView, ReleasedWhileANavigationLoadsLeavesNothingBehind) {
                 .statusText = [&](const std::string&) { lateIfReleased(); },
                 .newWindow = [&](const std::string&, bool) { lateIfReleased(); },
                 .navigationCommitted = [&] { lateIfReleased(); },
+                .released = [] {},
             });
         GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
         GtkWidget* container = view->widget();

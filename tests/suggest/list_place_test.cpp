@@ -8,13 +8,13 @@ namespace sousuo::suggest {
 namespace {
 
 TEST(ListPlaceTest, UnderTheFieldAboveWhenNoRoomBelowAndOnItsMonitorSideways) {
-    const ScreenRect first{0, 0, 1280, 1000};
-    const ScreenRect second{1280, 0, 1280, 1024};
+    const Rect first{0, 0, 1280, 1000};
+    const Rect second{1280, 0, 1280, 1024};
     struct Case {
         const char* name;
-        ScreenRect field;
+        Rect field;
         Size size;
-        ScreenRect area;
+        Rect area;
         std::array<int, 4> expected;  // left, top, width, height
     };
     // clang-format off
@@ -30,7 +30,7 @@ TEST(ListPlaceTest, UnderTheFieldAboveWhenNoRoomBelowAndOnItsMonitorSideways) {
     };
     // clang-format on
     for (const Case& c : cases) {
-        const ScreenRect place = listPlace(c.field, c.size, c.area);
+        const Rect place = listPlace(c.field, c.size, c.area);
         EXPECT_EQ((std::array{place.left, place.top, place.width, place.height}), c.expected)
             << c.name;
     }
