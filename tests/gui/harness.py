@@ -549,6 +549,7 @@ class RecordingServer:
         self.gave_up = []     # paths whose stalled request the client closed, in order
         self.released = threading.Event()
         self.requests = []
+        self.headers = []     # each request's headers, as (name in lower case, value) pairs
         self.lock = threading.Lock()
         owner = self
 
@@ -559,6 +560,7 @@ class RecordingServer:
             def do_GET(self):
                 with owner.lock:
                     owner.requests.append(self.path)
+                    owner.headers.append([(k.lower(), v) for k, v in self.headers.items()])
                 path = urllib.parse.urlsplit(self.path).path
                 if not owner.wait_before_answering(self.connection, path):
                     return

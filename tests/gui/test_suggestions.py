@@ -1,7 +1,7 @@
 """Suggestions under the query field on the real program, against a loopback suggestion server:
-rows are picked with the keyboard and the mouse, Enter searches what the field shows however late
-the rows are, a silent or failing server leaves the history working, and nothing is sent when the
-setting is off or the text reads like an address."""
+rows are picked with the keyboard and the mouse, a cookie the server sets never comes back, Enter
+searches what the field shows however late the rows are, a silent or failing server leaves the
+history working, and nothing is sent when the setting is off or the text reads like an address."""
 
 import json
 import os
@@ -28,7 +28,10 @@ def suggestions_for(word):
     a letter typed before it, which a loaded machine may still be drawing when the test acts."""
     def answer(target):
         query = urllib.parse.parse_qs(urllib.parse.urlsplit(target).query).get("wd", [""])[0]
-        return suggestions(target) if query == word else (200, b'["", []]', "application/json")
+        if query != word:
+            return 200, b'["", []]', "application/json"
+        # A cookie offered with the rows must never come back with a later request.
+        return suggestions(target) + ({"Set-Cookie": "id=1; Path=/"},)
     return answer
 
 
@@ -46,6 +49,7 @@ class SuggestionsTest(harness.SessionTest):
         self.suggest.delays[:] = []
         self.suggest.released.clear()
         self.suggest.requests.clear()
+        self.suggest.headers.clear()
         self.search.requests.clear()
         self.state = tempfile.mkdtemp(prefix="sousuo-state-")
 
@@ -78,6 +82,15 @@ class SuggestionsTest(harness.SessionTest):
         harness.wait_for(lambda: self.list_shown(program), what="the list")
         program.key("Down", "Down", "Return")
         self.wait_searched("we-web")
+        program.click(402, 16)  # reset
+        program.click(150, 16)
+        program.type_text("wex")  # a text not cached yet: one more request
+        harness.wait_for(lambda: "wex" in self.asked(), what="the request after the cookie")
+        self.assertGreaterEqual(len(self.suggest.headers), 2)
+        for headers in self.suggest.headers:
+            names = [name for name, _ in headers]
+            self.assertNotIn("cookie", names)
+            self.assertNotIn("referer", names)
 
     def test_a_click_on_a_row_searches_it(self):
         program = self.run_program()
