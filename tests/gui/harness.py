@@ -361,6 +361,23 @@ class Program:
             run(["xdotool", "mousemove", *sync, str(left + 440 + offset[0]),
                  str(top + 16 + offset[1])])
             previous = offset
+        if (dx, dy) != (0, 0):
+            # A busy window manager may take the move request after the steps have gone by: the
+            # button stays down, and the pointer stirs by a pixel, until the strip has moved (to
+            # where the manager lets it: some keep it on the screen).
+            end = (left + 440 + dx, top + 16 + dy)
+            stir = [0]
+
+            def followed():
+                stir[0] ^= 1
+                run(["xdotool", "mousemove", "--sync", str(end[0] + stir[0]), str(end[1])])
+                run(["xdotool", "mousemove", "--sync", str(end[0]), str(end[1])])
+                return self.geometry()[:2] != (left, top)
+
+            try:
+                wait_for(followed, timeout=10, what="the strip following the drag")
+            except AssertionError:
+                pass  # released as it is: the caller's own check says what went wrong
         run(["xdotool", "mouseup", "1"])
 
     def type_text(self, text):

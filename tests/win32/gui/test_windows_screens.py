@@ -89,10 +89,13 @@ class WindowsScreens:
 
         # The group box's frame line runs above the controls, near the strip's top: in the bare
         # column between the field and the search button nothing else is drawn above the middle.
-        bare = self.column(program, BARE_X)
-        face = bare[height // 2]
-        lines = [y for y, pixel in enumerate(bare[:height // 2]) if pixel != face]
-        self.assertTrue(lines, f"no frame line in {bare}")
+        # The strip may be mapped a moment before it has painted: wait for the line.
+        def frame_lines():
+            bare = self.column(program, BARE_X)
+            face = bare[height // 2]
+            return [y for y, pixel in enumerate(bare[:height // 2]) if pixel != face]
+
+        lines = harness.wait_for(frame_lines, timeout=30, what="the group box's frame line")
         self.assertLess(max(lines), height // 4, f"the frame line is low: rows {lines}")
 
         program.activate()
