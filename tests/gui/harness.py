@@ -247,7 +247,15 @@ class XSession:
             return log.read().decode(errors="replace")[-4000:]
 
     def run(self, argv, check=False):
-        result = subprocess.run(argv, env=self.env, capture_output=True, text=True, check=check)
+        # A tool that walks the window tree (xdotool search, xwininfo -tree) fails with BadWindow
+        # when a window it is reading goes away meanwhile; that walk is made again.
+        for _ in range(10):
+            result = subprocess.run(argv, env=self.env, capture_output=True, text=True)
+            if "BadWindow" not in result.stderr:
+                break
+        if check and result.returncode != 0:
+            raise subprocess.CalledProcessError(result.returncode, argv, result.stdout,
+                                                result.stderr)
         return result.stdout
 
     def close(self):

@@ -71,6 +71,9 @@ PropertyValue FakeWindow::readProperty(Control control, int index) {
 }
 
 void FakeWindow::writeProperty(Control control, int index, const PropertyValue& value) {
+    // A write and its entry are one step, so that two threads writing the same property each log
+    // what they wrote, not what the other wrote in between.
+    const std::lock_guard lock(writeMutex_);
     set(control, index, value);
     // Written before it is logged: a test that waits on the log from another thread then reads
     // the value that was written.
