@@ -62,7 +62,7 @@ public:
 
 private:
     EventLog& log_;
-    std::mutex mutex_;  // held while a call runs "on the window thread"
+    std::mutex mutex_;       // held while a call runs "on the window thread"
     std::mutex writeMutex_;  // held from a write to its log entry
     FakeNativeWindow native_;
     mutable WindowModel model_;  // a read through it changes nothing
