@@ -14,9 +14,6 @@ using suggest::ClearHistoryItem;
 using suggest::HistoryMark;
 using suggest::ListName;
 using suggest::RemoteItem;
-/// How long after a typed key the input method may still be about to report a composition (in
-/// the key events' milliseconds); a key that shows nowhere does not hold the list keys longer.
-constexpr guint32 InputMethodLag = 500;
 
 constexpr const char* PopupCss = R"(
 #suggestionList row { padding: 2px 6px; }

@@ -42,8 +42,6 @@ private:
     std::vector<gulong> fieldHandlers_;
     SourceId timer_;
     bool filling_ = false;  // the list's own selection changes are not the user's
-    // The time of a typed key that has not yet shown in the field or as a composition.
-    std::optional<guint32> typedKeyTime_;
 };
 
 }  // namespace sousuo::gtk
