@@ -13,6 +13,8 @@
 // Output, one line each:
 //   mapped
 //   load <n> cold|warm <milliseconds from the request to load finished>
+//   step load|committed|finished <n> <microseconds on the monotonic clock>
+//                        the steps of each load, to line up with the strip's (scripts/bench)
 //   failed <n> <message>
 
 #include <gdk/gdkkeysyms.h>
@@ -48,12 +50,18 @@ std::string addressOf(const std::string& pattern, int number) {
     return address;
 }
 
+void printStep(const char* step, int number, gint64 atUs) {
+    std::printf("step %s %d %lld\n", step, number, static_cast<long long>(atUs));
+    std::fflush(stdout);
+}
+
 void startNextLoad(LoadRun* run) {
     if (run->started >= run->loads) return;
     ++run->started;
     run->busy = true;
     const std::string address = addressOf(run->urlPattern, run->started);
     run->startedAtUs = g_get_monotonic_time();
+    printStep("load", run->started, run->startedAtUs);
     webkit_web_view_load_uri(run->view, address.c_str());
 }
 
@@ -69,6 +77,10 @@ gboolean quitWhenIdle(gpointer) {
 
 void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
     auto* run = static_cast<LoadRun*>(data);
+    if (run->busy && (event == WEBKIT_LOAD_COMMITTED || event == WEBKIT_LOAD_FINISHED)) {
+        printStep(event == WEBKIT_LOAD_COMMITTED ? "committed" : "finished", run->started,
+                  g_get_monotonic_time());
+    }
     if (event != WEBKIT_LOAD_FINISHED || !run->busy) return;
     run->busy = false;
     const double millis = static_cast<double>(g_get_monotonic_time() - run->startedAtUs) / 1000.0;

@@ -12,14 +12,21 @@
 //   key TIME_US KEYVAL      a key pressed in a toplevel window, as GTK hands it to the window
 //   drawn TIME_US ROWS TEXT the suggestion list's popup starting to draw, with its number of
 //                           rows and the first row's text
+//   sent TIME_US KIND       the program's own send() of bytes that start with KIND, and
+//   got TIME_US KIND        its own read() from a socket of bytes that start with KIND: a message
+//                           to or from the results helper starts with its kind
+//                           (src/view/view_messages.h), which lines up a search's hops
 //
 // Times are g_get_monotonic_time (CLOCK_MONOTONIC, the clock of Python's time.monotonic), so that
 // scripts/bench can line the gaps up with its keys and the results' beacons. Without the variable
 // the probe does nothing. The timer has G_PRIORITY_HIGH so that it runs at the first iteration of
 // the loop after it is due: a gap is the time the loop spent in other handlers (or could not run).
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <gtk/gtk.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -150,4 +157,37 @@ bool startProbe() {
 
 [[maybe_unused]] const bool probeStarted = startProbe();
 
+void writeMessage(const char* what, const void* bytes, ssize_t length) {
+    if (probeFile < 0 || length <= 0) return;
+    char line[64];
+    writeLine(line,
+              std::snprintf(line, sizeof line, "%s %lld %u\n", what,
+                            static_cast<long long>(g_get_monotonic_time()),
+                            static_cast<unsigned>(*static_cast<const unsigned char*>(bytes))));
+}
+
+template <typename Function>
+Function* libcFunction(const char* name) {
+    return reinterpret_cast<Function*>(::dlsym(RTLD_NEXT, name));
+}
+
 }  // namespace
+
+// Every send() and read() in the process comes here (the program's own definitions take the C
+// library's place, for the libraries too), and goes on to the C library's.
+extern "C" ssize_t send(int fd, const void* bytes, size_t length, int flags) {
+    static auto* const next = libcFunction<ssize_t(int, const void*, size_t, int)>("send");
+    const ssize_t sent = next(fd, bytes, length, flags);
+    writeMessage("sent", bytes, sent);
+    return sent;
+}
+
+extern "C" ssize_t read(int fd, void* bytes, size_t length) {
+    static auto* const next = libcFunction<ssize_t(int, void*, size_t)>("read");
+    const ssize_t got = next(fd, bytes, length);
+    struct stat status {};
+    if (got > 0 && probeFile >= 0 && ::fstat(fd, &status) == 0 && S_ISSOCK(status.st_mode)) {
+        writeMessage("got", bytes, got);
+    }
+    return got;
+}
