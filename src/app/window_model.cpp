@@ -185,10 +185,11 @@ const PropertyRow& rowFor(Control control, int index) {
 
 }  // namespace
 
-bool WindowModel::usable(Control control, std::string_view failureMessage, bool kindSpecific) {
+bool WindowModel::usable(Control control, std::string_view failureMessage, bool kindSpecific,
+                         bool calledOnWindowThread) {
     const bool windowLoaded = native_ && native_->alive();
     if (windowLoaded && native_->handleOf(control) != 0) return true;
-    if (!handOff_.onWindowThread()) return false;
+    if (!calledOnWindowThread) return false;
     if (!windowLoaded) {
         fatal_(failureMessage.empty() ? WindowNotLoaded : failureMessage);
     } else {
@@ -206,8 +207,9 @@ void WindowModel::reportStripState() {
 
 PropertyValue WindowModel::readProperty(Control control, int index) {
     PropertyValue result{std::int32_t{0}};
+    const bool calledOnWindowThread = handOff_.onWindowThread();
     handOff_.runOnWindowThread([&] {
-        if (!usable(control, {}, index >= prop::caption)) return;
+        if (!usable(control, {}, index >= prop::caption, calledOnWindowThread)) return;
         result = rowFor(control, index).read(Target{*native_, stored_, control, index});
     });
     return result;
@@ -218,8 +220,9 @@ void WindowModel::writeProperty(Control control, int index, const PropertyValue&
     // A picture is decoded here, on the thread that writes it (the start-up worker, the picture
     // thread), and its frames are moved to the window thread, which only shows them.
     Picture decoded = row.decode ? row.decode(value) : Picture{};
+    const bool calledOnWindowThread = handOff_.onWindowThread();
     handOff_.runOnWindowThread([&] {
-        if (!usable(control, {}, index >= prop::caption)) return;
+        if (!usable(control, {}, index >= prop::caption, calledOnWindowThread)) return;
         row.write(Target{*native_, stored_, control, index, &decoded}, value);
         if (control == Control::mainWindow && (index == prop::width || index == prop::height)) {
             reportStripState();
@@ -229,8 +232,11 @@ void WindowModel::writeProperty(Control control, int index, const PropertyValue&
 
 std::intptr_t WindowModel::windowHandleOf(Control control) {
     std::intptr_t handle = 0;
+    const bool calledOnWindowThread = handOff_.onWindowThread();
     handOff_.runOnWindowThread([&] {
-        if (usable(control, ControlMissing, false)) handle = native_->handleOf(control);
+        if (usable(control, ControlMissing, false, calledOnWindowThread)) {
+            handle = native_->handleOf(control);
+        }
     });
     return handle;
 }
@@ -238,8 +244,9 @@ std::intptr_t WindowModel::windowHandleOf(Control control) {
 std::intptr_t WindowModel::sendMessageTo(Control control, std::uint32_t message,
                                          std::intptr_t first, std::intptr_t second) {
     std::intptr_t result = 0;
+    const bool calledOnWindowThread = handOff_.onWindowThread();
     handOff_.runOnWindowThread([&] {
-        if (!usable(control, ControlMissing, false)) return;
+        if (!usable(control, ControlMissing, false, calledOnWindowThread)) return;
         if (control == Control::mainWindow && message == NonClientLeftDown && first == CaptionHit) {
             result = native_->beginCaptionDrag(second);
         }

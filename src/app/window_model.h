@@ -51,9 +51,11 @@ public:
     };
 
 private:
-    /// True when the control can be used now. Otherwise: on the window thread a fatal error,
-    /// elsewhere false (the call is dropped).
-    bool usable(Control control, std::string_view failureMessage, bool kindSpecific);
+    /// True when the control can be used now. Otherwise false, and a fatal error for a call made
+    /// on the window thread. A worker's call is dropped: the window may have been closed after
+    /// the worker last looked and before its call reached the window thread.
+    bool usable(Control control, std::string_view failureMessage, bool kindSpecific,
+                bool calledOnWindowThread);
     /// After a write of the window's size: tells the window when it has been expanded or
     /// collapsed.
     void reportStripState();

@@ -15,8 +15,8 @@
 namespace sousuo {
 namespace {
 
-// The hand-off runs the work at once and counts it; callerOnWindowThread says whether the
-// caller stands for the window thread or for another one (the start-up worker).
+// The hand-off runs the work at once, as the window thread, and counts it; callerOnWindowThread
+// says whether the caller stands for the window thread or for another one (the start-up worker).
 struct Model {
     Model() { model.bind(native); }
     testing::FakeNativeWindow native;
@@ -27,7 +27,9 @@ struct Model {
                        .runOnWindowThread =
                            [this](const std::function<void()>& work) {
                                ++handOffs;
+                               const bool caller = std::exchange(callerOnWindowThread, true);
                                work();
+                               callerOnWindowThread = caller;
                            }},
                       [this](std::string_view message) { fatalErrors.emplace_back(message); }};
 };
@@ -141,7 +143,8 @@ TEST(WindowModel, AccessToAMissingWindowIsFatalOnTheWindowThreadAndDroppedElsewh
                   (std::vector<std::string>{std::string(row.fatal), std::string(row.fatal)}));
         EXPECT_TRUE(m.native.calls.empty());
 
-        // The same calls from another thread (the worker after the window is gone) are dropped.
+        // The same calls from another thread (the worker, when the window closed after it last
+        // looked) are dropped, though they are carried out on the window thread.
         m.fatalErrors.clear();
         m.callerOnWindowThread = false;
         m.model.writeProperty(Control::searchButton, row.index, 5);

@@ -99,17 +99,22 @@ class SingleStripTest(harness.SessionTest):
                         self.search.requests.clear()
                     first = self.start_strip() if running else None
                     program = self.start(*args)
-                    if running:
-                        self.assertEqual(program.wait_exit(), 0, program.output())
-                        program = first
-                    else:
-                        program.wait_window()
-                    harness.wait_for(self.search.paths, what="the search")
-                    self.assertEqual(self.search.paths(), ["/baidu?&ie=utf-8&word=" + encoded])
-                    program.wait_size(EXPANDED)
-                    self.assertEqual(len(self.session.windows_of_class("sousuo")), 1)
-                    program.click(12, 16)  # close, so that the next case starts afresh
-                    self.assertEqual(program.wait_exit(), 0)
+                    try:
+                        if running:
+                            self.assertEqual(program.wait_exit(), 0, program.output())
+                            program = first
+                        else:
+                            program.wait_window()
+                        harness.wait_for(self.search.paths, what="the search")
+                        self.assertEqual(self.search.paths(),
+                                         ["/baidu?&ie=utf-8&word=" + encoded])
+                        program.wait_size(EXPANDED)
+                        self.assertEqual(len(self.session.windows_of_class("sousuo")), 1)
+                        program.click(12, 16)  # close, so that the next case starts afresh
+                        self.assertEqual(program.wait_exit(), 0)
+                    finally:
+                        # A case that failed leaves no strip for the next one to find.
+                        (first or program).close()
 
     def test_without_a_session_bus_every_start_runs_its_own_strip(self):
         first = self.start("--focus", env=self.session.env)
