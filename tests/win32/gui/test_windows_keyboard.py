@@ -30,7 +30,12 @@ class WindowsKeyboardTest(winharness.WineSearchTest):
         program.key("space")
         self.wait_search("abc")
         program.wait_geometry((left, top, 1142, 567))
-        # Then the reset button: Enter presses it.
+        # Two Tabs on from the query field, the reset button: Enter presses it. (The click first,
+        # as below: the strip activated again after its change of size puts the focus into the
+        # query field at a moment of its own. Not where the later click goes: a pointer already
+        # there would keep that click waiting for it to move.)
+        program.click(120, 16)
+        program.key("Tab")
         program.key("Tab")
         program.key("Return")
         program.wait_geometry((left, top, 455, 33))
