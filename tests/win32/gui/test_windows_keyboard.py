@@ -7,20 +7,11 @@ import unittest
 
 import winharness  # first: it puts the shared harness on the path
 import harness  # noqa: E402
-from test_search import unreserved_decoded  # noqa: E402
 
 RESET = (402, 16)  # resetButton, in window coordinates
 
 
 class WindowsKeyboardTest(winharness.WineSearchTest):
-    def searched(self):
-        return [unreserved_decoded(p) for p in self.search.paths() if p.startswith("/baidu")]
-
-    def wait_search(self, word):
-        target = f"/baidu?&ie=utf-8&word={word}"
-        harness.wait_for(lambda: target in self.searched(), timeout=30,
-                         what=f"the search for {word} (searched: {self.searched()})")
-
     def test_tab_goes_round_the_strip_and_the_buttons_take_space_and_enter(self):
         program = self.program
         left, top, _, _ = program.geometry()

@@ -6,7 +6,6 @@ import unittest
 
 import winharness  # first: it puts the shared harness on the path
 import harness  # noqa: E402
-from test_search import unreserved_decoded  # noqa: E402
 
 NORMAL_PICTURE = "/sousuo/sousuo2.jpg"
 
@@ -15,9 +14,6 @@ class WindowsResultsTest(winharness.WineSearchTest):
     def setUp(self):
         super().setUp()
         self.program.click(150, 16)  # into the query field
-
-    def searched(self):
-        return [p for p in self.search.paths() if p.startswith("/baidu")]
 
     def restored(self):
         return self.content.paths().count(NORMAL_PICTURE)
@@ -35,7 +31,7 @@ class WindowsResultsTest(winharness.WineSearchTest):
             harness.wait_for(lambda: self.restored() > restored, timeout=30,
                              what=f"the normal picture after search {search}")
         self.program.wait_geometry((left, top, 1142, 567))
-        self.assertEqual({unreserved_decoded(p) for p in self.searched()},
+        self.assertEqual(set(self.searched()),
                          {"/baidu?&ie=utf-8&word=abc%20d"})
         self.assertIsNone(self.program.process.poll(), "the program ended")
         self.assertEqual(set(self.program.visible_windows()), before, "a window came or went")

@@ -11,7 +11,6 @@ import urllib.parse
 
 import winharness  # first: it puts the shared harness on the path
 import harness  # noqa: E402
-from test_search import unreserved_decoded  # noqa: E402
 
 SUGGEST_PORT = 18735  # the loopback program's suggestion address (tests/win32/CMakeLists.txt)
 ROWS = ["weather", "web", "wechat"]
@@ -43,14 +42,6 @@ class WindowsSuggestionsTest(winharness.WineSearchTest):
     def asked(self):
         return [urllib.parse.parse_qs(urllib.parse.urlsplit(p).query).get("wd", [""])[0]
                 for p in self.suggest.paths() if p.startswith("/su")]
-
-    def searched(self):
-        return [unreserved_decoded(p) for p in self.search.paths() if p.startswith("/baidu")]
-
-    def wait_search(self, word):
-        target = f"/baidu?&ie=utf-8&word={word}"
-        harness.wait_for(lambda: target in self.searched(), timeout=30,
-                         what=f"the search for {word} (searched: {self.searched()})")
 
     def list_shown(self):
         """True when a window of the program other than the strip is on the screen."""

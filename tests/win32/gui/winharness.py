@@ -11,6 +11,7 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "gui"))
 
 import harness  # noqa: E402  (the shared harness, found through the path above)
+from test_search import unreserved_decoded  # noqa: E402
 
 WINE = shutil.which("wine64") or "/usr/lib/wine/wine64"
 PREFIX = os.environ.get("SOUSUO_WINEPREFIX", "")
@@ -96,3 +97,12 @@ class WineSearchTest(WineSessionTest):
         self.content.wait_for_startup(timeout=60)
         self.search.requests.clear()
         self.program.activate()
+
+    def searched(self):
+        """The search requests so far, with the unreserved characters' escapes decoded."""
+        return [unreserved_decoded(p) for p in self.search.paths() if p.startswith("/baidu")]
+
+    def wait_search(self, word):
+        target = f"/baidu?&ie=utf-8&word={word}"
+        harness.wait_for(lambda: target in self.searched(), timeout=30,
+                         what=f"the search for {word} (searched: {self.searched()})")
