@@ -49,6 +49,10 @@ void checkVersion(AppContext& context, Fetcher& fetcher) {
     }
 
     const Text version = readText(context.window, Control::mainWindow, prop::caption);
+    // The caption holds the version from the window's making to its end; none is read only when
+    // the window was closed after the last look above, and a program being closed is not sent to
+    // update.
+    if (version.empty()) return;
     if (versionMatches(marker, version)) return;
 
     context.desktop.showMessageBox(messageText, messageTitle);

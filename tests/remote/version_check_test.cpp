@@ -109,6 +109,16 @@ TEST(CheckVersionForcedUpdate, ComparesWithTheCaptionTheWindowHolds) {
     EXPECT_EQ(app.log.actions(), ThreeFetches);
 }
 
+// A window closed while the worker reads its caption gives none back: the program is ending, and
+// no update box or home page follows the user's close.
+TEST(CheckVersionForcedUpdate, NoCaptionReadFromAClosedWindowSendsNobodyToUpdate) {
+    FakeApp app;
+    app.fetcher.serve(Base + "/sousuo/banben.txt", bytesOf("2.0"));
+    app.window.set(Control::mainWindow, prop::caption, Text());
+    checkVersion(app.context, app.fetcher);
+    EXPECT_EQ(app.log.actions(), ThreeFetches);
+}
+
 // The user closes MainWindow while the message box is open.
 class ClosingDesktop : public FakeDesktop {
 public:
